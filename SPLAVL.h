@@ -1,0 +1,104 @@
+#ifndef SPLAVL_H
+#define SPLAVL_H
+
+#include "BST.h"
+#include "treePaths.h"
+
+// One entry of a SPLAVL, with the height of its subtree in edges (0 for a leaf), kept exact in
+// both modes. Nodes never leave their map.
+template <typename K, typename V>
+class SPLAVLNode {
+public:
+    K key;
+    V value;
+    int height;
+    SPLAVLNode* left;
+    SPLAVLNode* right;
+
+    SPLAVLNode() : key(), value(), height(0), left(nullptr), right(nullptr) {}
+    SPLAVLNode(K k, V v)
+        : key(std::move(k)), value(std::move(v)), height(0), left(nullptr), right(nullptr) {}
+
+    int getHeight() { return height; }
+};
+
+// The ratio of a tree's height to the natural logarithm of its size, truncated toward zero, in
+// single precision. A quotient that is not a number (a one-entry tree: 0 / 0) or lies outside the
+// range of int gives the smallest int; an empty tree gives 0 (-1 / -infinity).
+inline int heightToLogRatio(int height, int size);
+
+// The hybrid map. In splay mode every successful insertion and search moves its key to the root,
+// one single rotation per level (move-to-root). Every maxCount counted operations (insert and
+// contains count once, find and update twice) it measures heightToLogRatio; while that ratio
+// exceeds maxRatio it is in balance mode, where the same operations pass every node on their path
+// through the AVL balance step instead and leave the key where that puts it. A successful insert,
+// find or update ends balance mode again by resetting the ratio to 0.
+template <typename K, typename V>
+class SPLAVL : public BST<K, V> {
+public:
+    // maxCount 1 and maxRatio 1.
+    SPLAVL();
+    // Taken without any check: an interval of 0 or less measures on every counted operation.
+    SPLAVL(int maxC, int maxR);
+    ~SPLAVL() override;
+    SPLAVL(const SPLAVL&) = delete;
+    SPLAVL& operator=(const SPLAVL&) = delete;
+
+    int getSize() override;
+    bool isEmpty() override;
+    int getHeight() override;
+    K getMax() override;
+    K getMin() override;
+    void insert(K key, V value) override;
+    void update(K key, V value) override;
+    V find(K key) override;
+    bool contains(K key) override;
+    void remove(K key) override;
+    Queue<Pair<K, V>>* getPreOrder() override;
+    Queue<Pair<K, V>>* getInOrder() override;
+    Queue<Pair<K, V>>* getPostOrder() override;
+    Queue<Pair<K, V>>* getLevelOrder() override;
+
+    // Throws on an empty map.
+    K getRootKey();
+    // Throws for an interval of 0 or less. The count so far is kept.
+    void setMaxCount(int maxC);
+    void setMaxRatio(int maxR);
+    // Whether the root's two subtrees differ in height by at most one; deeper nodes are not looked
+    // at.
+    bool isBalanced();
+
+private:
+    using Node = SPLAVLNode<K, V>;
+
+    int size;
+    Node* root;
+    int currentCount;
+    int maxCount;
+    int currentRatio;
+    int maxRatio;
+    TreePath<Node> path;  // scratch space of insert, contains and remove
+
+    void countAndMeasure();
+    void resetRatio();
+    bool inBalanceMode() const { return currentRatio > maxRatio; }
+
+    Node* insertInSubtree(Node* current, K&& key, V&& value);
+    Node* removeFromSubtree(Node* current, const K& key);
+    // The node holding the key, restructured as a successful search does; null when absent.
+    Node* containsInSubtree(Node** top, const K& key);
+    bool isBalancedInSubtree(Node* current);
+    Node* balance(Node* current);
+    // Lifts `target`, a child of `current`, into current's place with one single rotation.
+    Node* splay(Node* current, const Node* target);
+    K getMaxInSubtree(Node* current);
+    K getMinInSubtree(Node* current);
+    void buildPreOrder(Node* current, Queue<Pair<K, V>>* it);
+    void buildInOrder(Node* current, Queue<Pair<K, V>>* it);
+    void buildPostOrder(Node* current, Queue<Pair<K, V>>* it);
+    void traverseAndDelete(Node* current);
+};
+
+#include "SPLAVL-inl.h"
+
+#endif

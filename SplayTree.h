@@ -1,0 +1,85 @@
+#ifndef SPLAYTREE_H
+#define SPLAYTREE_H
+
+#include "BST.h"
+#include "treePaths.h"
+
+// One entry of a SplayTree: no height, balance or parent field. Nodes never leave their map.
+template <typename K, typename V>
+class SplayTreeNode {
+public:
+    K key;
+    V value;
+    SplayTreeNode* left;
+    SplayTreeNode* right;
+
+    SplayTreeNode(K k, V v)
+        : key(std::move(k)), value(std::move(v)), left(nullptr), right(nullptr) {}
+};
+
+// The self-adjusting map. Two rules decide its shape, and both are part of its contract:
+//  - insert splays the new entry to the root with the classic bottom-up steps (zig, zig-zig,
+//    zig-zag);
+//  - a successful contains, and so find and update, rotates the found entry to the root by single
+//    rotations, one level at a time, never by a zig-zig step.
+// remove is plain search-tree removal with the successor, and nothing else moves an entry.
+// No rule bounds the height: ascending insertions build a single path.
+template <typename K, typename V>
+class SplayTree : public BST<K, V> {
+public:
+    SplayTree();
+    ~SplayTree() override;
+    SplayTree(const SplayTree&) = delete;
+    SplayTree& operator=(const SplayTree&) = delete;
+
+    int getSize() override;
+    bool isEmpty() override;
+    // Walks the whole tree on every call.
+    int getHeight() override;
+    K getMax() override;
+    K getMin() override;
+    void insert(K key, V value) override;
+    void update(K key, V value) override;
+    V find(K key) override;
+    bool contains(K key) override;
+    void remove(K key) override;
+    Queue<Pair<K, V>>* getPreOrder() override;
+    Queue<Pair<K, V>>* getInOrder() override;
+    Queue<Pair<K, V>>* getPostOrder() override;
+    Queue<Pair<K, V>>* getLevelOrder() override;
+
+    // The key that the last successful insertion or search moved to the top. Throws on an empty
+    // map.
+    K getRootKey();
+
+private:
+    using Node = SplayTreeNode<K, V>;
+
+    int size;
+    Node* root;
+    TreePath<Node> path;  // scratch space of insert, contains and remove
+
+    Node* insertInSubtree(Node* current, K&& key, V&& value);
+    bool containsInSubtree(Node** top, const K& key);
+    Node* removeFromSubtree(Node* current, const K& key);
+    // Lifts `target`, a child or grandchild of `parent`, to the top of parent's subtree with one
+    // of the six rotations, and returns it. Throws when target is not where it must be.
+    Node* splay(Node* parent, const Node* target);
+    int getHeightOfSubtree(Node* current);
+    Node* rightRotate(Node* current);
+    Node* leftRotate(Node* current);
+    Node* rightRightRotate(Node* current);
+    Node* leftLeftRotate(Node* current);
+    Node* leftRightRotate(Node* current);
+    Node* rightLeftRotate(Node* current);
+    K getMaxInSubtree(Node* current);
+    K getMinInSubtree(Node* current);
+    void buildPreOrder(Node* current, Queue<Pair<K, V>>* it);
+    void buildInOrder(Node* current, Queue<Pair<K, V>>* it);
+    void buildPostOrder(Node* current, Queue<Pair<K, V>>* it);
+    void traverseAndDelete(Node* current);
+};
+
+#include "SplayTree-inl.h"
+
+#endif

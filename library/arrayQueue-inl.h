@@ -1,0 +1,39 @@
+#ifndef ARRAYQUEUE_INL_H
+#define ARRAYQUEUE_INL_H
+
+#include <utility>
+
+#include "arrayQueue.h"
+
+template <typename T>
+ArrayQueue<T>::ArrayQueue() {}
+
+template <typename T>
+ArrayQueue<T>::~ArrayQueue() {}
+
+template <typename T>
+void ArrayQueue<T>::enqueue(T item) {
+    items.insertAtTail(std::move(item));
+}
+
+template <typename T>
+T ArrayQueue<T>::dequeue() {
+    return items.removeHead();
+}
+
+template <typename T>
+int ArrayQueue<T>::getSize() {
+    return items.getSize();
+}
+
+template <typename T>
+bool ArrayQueue<T>::isEmpty() {
+    return items.isEmpty();
+}
+
+template <typename T>
+T ArrayQueue<T>::getFront() {
+    return items.peekHead();
+}
+
+#endif

@@ -1,0 +1,27 @@
+#ifndef ARRAYQUEUE_H
+#define ARRAYQUEUE_H
+
+#include "circularArrayList.h"
+#include "queue.h"
+
+// A queue over a ring-buffer list: the front at the list's head, the back at its tail. Capacity,
+// growth and errors are the list's own, so a queue emptied as fast as it is filled never grows.
+template <typename T>
+class ArrayQueue : public Queue<T> {
+public:
+    ArrayQueue();
+    ~ArrayQueue() override;
+
+    void enqueue(T item) override;
+    T dequeue() override;
+    int getSize() override;
+    bool isEmpty() override;
+    T getFront() override;
+
+private:
+    CircularArrayList<T> items;
+};
+
+#include "arrayQueue-inl.h"
+
+#endif

@@ -1,0 +1,97 @@
+#ifndef CIRCULARARRAYLIST_INL_H
+#define CIRCULARARRAYLIST_INL_H
+
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+#include "circularArrayList.h"
+
+template <typename T>
+CircularArrayList<T>::CircularArrayList()
+    : headPos(0), size(0), capacity(initialCapacity), values(new T[initialCapacity]) {}
+
+template <typename T>
+CircularArrayList<T>::~CircularArrayList() {
+    delete[] values;
+}
+
+template <typename T>
+int CircularArrayList<T>::getSize() {
+    return size;
+}
+
+template <typename T>
+bool CircularArrayList<T>::isEmpty() {
+    return size == 0;
+}
+
+template <typename T>
+T CircularArrayList<T>::peekHead() {
+    if (this->isEmpty()) throw std::runtime_error("Attempted to peekHead on an empty list.");
+    return values[headPos];
+}
+
+template <typename T>
+T CircularArrayList<T>::peekTail() {
+    if (this->isEmpty()) throw std::runtime_error("Attempted to peekTail on an empty list.");
+    return values[slotOf(size - 1)];
+}
+
+template <typename T>
+T CircularArrayList<T>::get(int i) {
+    if (i < 0 || i >= size) throw std::runtime_error("Attempted to get out of bounds.");
+    return values[slotOf(i)];
+}
+
+template <typename T>
+void CircularArrayList<T>::insertAtHead(T value) {
+    if (size == capacity) expandCapacity();
+    headPos = (headPos + capacity - 1) % capacity;
+    values[headPos] = std::move(value);
+    ++size;
+}
+
+template <typename T>
+void CircularArrayList<T>::insertAtTail(T value) {
+    if (size == capacity) expandCapacity();
+    values[slotOf(size)] = std::move(value);
+    ++size;
+}
+
+// A removed slot is never read again, so its element is handed out rather than copied where that
+// cannot throw. The result is taken before the list changes: a failing copy leaves it intact.
+template <typename T>
+T CircularArrayList<T>::removeHead() {
+    if (this->isEmpty()) throw std::runtime_error("Attempted to removeHead on an empty list.");
+    T removed(std::move_if_noexcept(values[headPos]));
+    headPos = (headPos + 1) % capacity;
+    --size;
+    return removed;
+}
+
+template <typename T>
+T CircularArrayList<T>::removeTail() {
+    if (this->isEmpty()) throw std::runtime_error("Attempted to removeTail on an empty list.");
+    T removed(std::move_if_noexcept(values[slotOf(size - 1)]));
+    --size;
+    return removed;
+}
+
+// Called only on a full list. The elements move to slots 0 to capacity - 1 of an array twice as
+// large, in list order. Everything that can fail (the allocation, an element's copy) happens
+// before the list is touched, so a failure leaves it as it was.
+template <typename T>
+void CircularArrayList<T>::expandCapacity() {
+    if (capacity > largestCapacity / 2) throw std::bad_alloc();
+    int newCapacity = 2 * capacity;
+    std::unique_ptr<T[]> newArray(new T[newCapacity]);
+    for (int i = 0; i < capacity; ++i) newArray[i] = values[slotOf(i)];
+    delete[] values;
+    values = newArray.release();
+    headPos = 0;
+    capacity = newCapacity;
+}
+
+#endif

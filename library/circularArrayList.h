@@ -1,0 +1,47 @@
+#ifndef CIRCULARARRAYLIST_H
+#define CIRCULARARRAYLIST_H
+
+#include "list.h"
+
+// A growable ring buffer over one array. The element at position k (0 is the head) lives in slot
+// (headPos + k) mod capacity. The capacity starts at 10 and only ever doubles, up to 2^30 slots;
+// a list never shrinks. Slots outside the occupied range are never read.
+template <typename T>
+class CircularArrayList : public List<T> {
+public:
+    CircularArrayList();
+    ~CircularArrayList() override;
+    CircularArrayList(const CircularArrayList&) = delete;
+    CircularArrayList& operator=(const CircularArrayList&) = delete;
+
+    int getSize() override;
+    bool isEmpty() override;
+    T peekHead() override;
+    T peekTail() override;
+    T get(int i) override;
+    // Both insertions grow a full list first; if that allocation fails (std::bad_alloc, also
+    // when the capacity would pass 2^30 slots) the list is left exactly as it was.
+    void insertAtHead(T value) override;
+    void insertAtTail(T value) override;
+    T removeHead() override;
+    T removeTail() override;
+
+private:
+    static constexpr int initialCapacity = 10;
+    static constexpr int largestCapacity = 1 << 30;
+
+    int headPos;
+    int size;
+    int capacity;
+    T* values;
+
+    int slotOf(int position) const { return (headPos + position) % capacity; }
+    void expandCapacity();
+
+    template <typename>
+    friend class CircularArrayListInspector;  // lets tests see slots and capacity
+};
+
+#include "circularArrayList-inl.h"
+
+#endif
