@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AVLTree.h"
+#include "models/shapeChecks.h"
 #include "treeTestSupport.h"
 
 using IntMap = AVLTree<int, int>;
@@ -210,8 +211,10 @@ TEST(AVLTree, MatchesStdMapAndStaysBalancedUnderRandomOperations) {
                 }
         }
         ASSERT_EQ(map.getSize(), static_cast<int>(model.size()));
+        ShapeFacts shape = shapeFromPreOrder(keysOf(map.getPreOrder()));
+        ASSERT_TRUE(shape.avlBalanced) << "after step " << step;
         ASSERT_TRUE(map.isBalanced()) << "after step " << step;
-        ASSERT_EQ(map.getHeight(), heightFromPreOrder(keysOf(map.getPreOrder())));
+        ASSERT_EQ(map.getHeight(), shape.height);
         std::vector<std::pair<int, int>> expected(model.begin(), model.end());
         ASSERT_EQ(drain(map.getInOrder()), expected);
         if (!model.empty()) {

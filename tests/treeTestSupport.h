@@ -2,7 +2,7 @@
 #define TREETESTSUPPORT_H
 
 // What the map tests share: reading traversals into vectors, a snapshot of everything a map shows,
-// the exact height rebuilt from a pre-order sequence, and a check of an error's text.
+// and checks of an error's text.
 
 #include <gtest/gtest.h>
 
@@ -62,29 +62,6 @@ struct Snapshot {
                levelOrder == other.levelOrder;
     }
 };
-
-// The height of the binary search tree whose pre-order key sequence is given: the sequence fixes
-// the shape, so this checks a map's reported height against its real shape. Iterative, so that
-// it serves paths of any length: each key hangs below the last stacked key smaller than it, or
-// below the top of the stack.
-template <typename K>
-int heightFromPreOrder(const std::vector<K>& preOrder) {
-    std::vector<std::pair<K, int>> rightSpine;  // ancestors still able to take children, with depth
-    int height = -1;
-    for (const K& key : preOrder) {
-        int depth = 0;
-        if (!rightSpine.empty()) {
-            depth = rightSpine.back().second + 1;
-            while (!rightSpine.empty() && rightSpine.back().first < key) {
-                depth = rightSpine.back().second + 1;
-                rightSpine.pop_back();
-            }
-        }
-        rightSpine.push_back({key, depth});
-        if (depth > height) height = depth;
-    }
-    return height;
-}
 
 // Runs `call`, expects a std::runtime_error with exactly `text`.
 inline void expectError(const std::function<void()>& call, const std::string& text) {

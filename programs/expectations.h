@@ -1,0 +1,87 @@
+#ifndef EXPECTATIONS_H
+#define EXPECTATIONS_H
+
+// What the self-check programs share: each expectation names the behaviour it checks, and the
+// first one unmet stops the program with that name on standard error and exit status 1.
+
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "pair.h"
+#include "queue.h"
+
+namespace expectations {
+
+inline const char*& programName() {
+    static const char* name = "probe";
+    return name;
+}
+
+[[noreturn]] inline void unmet(const std::string& what, const std::string& detail) {
+    std::cerr << programName() << ": unmet expectation: " << what;
+    if (!detail.empty()) std::cerr << " (" << detail << ")";
+    std::cerr << std::endl;
+    std::exit(1);
+}
+
+inline void expect(bool holds, const std::string& what) {
+    if (!holds) unmet(what, "");
+}
+
+template <typename T>
+std::string show(const std::vector<T>& items) {
+    std::ostringstream text;
+    for (size_t i = 0; i < items.size(); ++i) text << (i ? " " : "") << items[i];
+    return text.str();
+}
+
+template <typename T>
+void expectEqual(const T& got, const T& want, const std::string& what) {
+    if (!(got == want)) {
+        std::ostringstream detail;
+        detail << "got " << got << ", expected " << want;
+        unmet(what, detail.str());
+    }
+}
+
+template <typename T>
+void expectEqual(const std::vector<T>& got, const std::vector<T>& want, const std::string& what) {
+    if (got != want) unmet(what, "got [" + show(got) + "], expected [" + show(want) + "]");
+}
+
+// Expects `call` to throw std::runtime_error with exactly `text`.
+template <typename Call>
+void expectError(Call call, const std::string& text, const std::string& what) {
+    try {
+        call();
+    } catch (const std::runtime_error& error) {
+        if (error.what() != text) unmet(what, std::string("threw \"") + error.what() + "\"");
+        return;
+    }
+    unmet(what, "no error thrown");
+}
+
+// The keys, or the values, of a traversal queue, which is deleted.
+template <typename K, typename V>
+std::vector<K> keys(Queue<Pair<K, V>>* queue) {
+    std::vector<K> out;
+    while (!queue->isEmpty()) out.push_back(queue->dequeue().first);
+    delete queue;
+    return out;
+}
+
+template <typename K, typename V>
+std::vector<V> values(Queue<Pair<K, V>>* queue) {
+    std::vector<V> out;
+    while (!queue->isEmpty()) out.push_back(queue->dequeue().second);
+    delete queue;
+    return out;
+}
+
+}  // namespace expectations
+
+#endif
