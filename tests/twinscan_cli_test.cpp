@@ -1,0 +1,193 @@
+// twinscan run as a user runs it: arguments, the report's lines, messages and exit status.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "twinscanFiles.h"
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+
+    std::vector<std::string> outLines() const {
+        std::vector<std::string> lines;
+        std::istringstream stream(out);
+        for (std::string line; std::getline(stream, line);) lines.push_back(line);
+        return lines;
+    }
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class CommandLine : public TempFolder {
+protected:
+    // Runs the built twinscan with these arguments (no shell between), in the temporary folder.
+    Result run(const std::vector<std::string>& arguments) {
+        std::string outPath = (folder / "stdout").string(), errPath = (folder / "stderr").string();
+        pid_t child = fork();
+        if (child == 0) {
+            if (chdir(folder.c_str()) != 0) _exit(127);
+            int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(out, 1);
+            dup2(err, 2);
+            std::vector<char*> argv = {const_cast<char*>(TWINSCAN_PATH)};
+            for (const std::string& argument : arguments)
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            execv(TWINSCAN_PATH, argv.data());
+            _exit(127);
+        }
+        Result result;
+        int status = 0;
+        waitpid(child, &status, 0);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = slurp(outPath);
+        result.err = slurp(errPath);
+        return result;
+    }
+
+    // A small corpus in the folder, named relative to it.
+    std::string corpus() {
+        file("one.txt", "the cat sat on the mat and the cat ran\n");
+        file("two.txt", "a dog sat on the mat and the cat sat\n");
+        file("three.txt", "the cat sat on the mat\n");
+        return file("files.txt", "one.txt two.txt\nthree.txt\n");
+    }
+};
+
+const std::string usage =
+    "Incorrect number of arguments\nUsage: twinscan file-list phrase-size useAVL\n";
+const std::string badPhraseSize =
+    "Incorrect number for phrase-size\nPhrase size must be greater than 0\n";
+// A time in the stream's default format: 0.25, 1.23457, 3e-05, 0.
+const std::string figure = "[0-9.]+(e[-+][0-9]+)?";
+
+TEST_F(CommandLine, WrongArgumentCountsGiveTheUsage) {
+    for (std::vector<std::string> arguments :
+         {std::vector<std::string>{}, {"files.txt", "0"}, {"files.txt", "2", "0", "extra"}}) {
+        Result result = run(arguments);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, usage);
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST_F(CommandLine, PhraseSizesBelowOneAreRefused) {
+    for (const char* size : {"0", "-2", "abc", "-99999999999"}) {
+        Result result = run({"files.txt", size, "2"});
+        EXPECT_EQ(result.status, 1) << size;
+        EXPECT_EQ(result.err, badPhraseSize) << size;
+        EXPECT_EQ(result.out, "") << size;
+    }
+}
+
+TEST_F(CommandLine, SelectorZeroOrNoNumberRunsTheHybridSeries) {
+    std::string list = corpus();
+    for (const char* selector : {"0", "abc"}) {
+        Result result = run({list, "2", selector});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        std::vector<std::string> lines = result.outLines();
+        ASSERT_EQ(lines.size(), 9u) << result.out;
+        EXPECT_EQ(lines[0], "For maxR = 40");
+        EXPECT_EQ(lines[1], "Order is: ");
+        EXPECT_EQ(lines[2], "maxC Total-time Load-time - Compare-time");
+        const char* intervals[] = {"1", "51", "101", "151", "201", "251"};
+        for (int run = 0; run < 6; ++run)
+            EXPECT_TRUE(std::regex_match(
+                lines[3 + run], std::regex(std::string(intervals[run]) + " " + figure + " " +
+                                           figure + " " + figure + " ")))
+                << lines[3 + run];
+    }
+}
+
+TEST_F(CommandLine, OtherSelectorsRunOnceWithTheirOption) {
+    std::string list = corpus();
+    struct Case {
+        const char* selector;
+        const char* option;
+    };
+    for (Case c : {Case{"1", "Option: 1"}, Case{"2", "Option: 2"}, Case{"-1", "Option: -1"},
+                   Case{"3x", "Option: 3"}, Case{"99999999999", "Option: 2147483647"}}) {
+        Result result = run({list, "3", c.selector});
+        EXPECT_EQ(result.status, 0);
+        std::vector<std::string> lines = result.outLines();
+        ASSERT_EQ(lines.size(), 4u) << result.out;
+        EXPECT_EQ(lines[0], c.option);
+        EXPECT_EQ(lines[1], "Order is: ");
+        EXPECT_EQ(lines[2], "Total-time Load-time - Compare-time");
+        EXPECT_TRUE(
+            std::regex_match(lines[3], std::regex(figure + " " + figure + " " + figure + " ")))
+            << lines[3];
+        EXPECT_EQ(result.out.back(), '\n');
+    }
+}
+
+TEST_F(CommandLine, AMissingListIsReportedOncePerRunAndEveryRunStillReports) {
+    Result series = run({"no-such-list", "2", "0"});
+    EXPECT_EQ(series.status, 0);
+    std::string sixTimes;
+    for (int i = 0; i < 6; ++i) sixTimes += "Unable to open file!\n";
+    EXPECT_EQ(series.err, sixTimes);
+    EXPECT_EQ(series.outLines().size(), 9u);
+
+    Result single = run({"no-such-list", "2", "1"});
+    EXPECT_EQ(single.status, 0);
+    EXPECT_EQ(single.err, "Unable to open file!\n");
+    EXPECT_EQ(single.outLines().size(), 4u);
+}
+
+TEST_F(CommandLine, BadDocumentsNeitherHangNorCrash) {
+    file("binary.bin", std::string("\x7f"
+                                   "ELF\x00\x01\x02 \xff\xfe\n\x00",
+                                   12));
+    file("empty.txt", "");
+    file("words.txt", "one two three four\n");
+    std::string list = file("files.txt", "binary.bin empty.txt missing.txt . words.txt");
+    for (const char* selector : {"0", "1", "2"}) {
+        for (const char* size : {"1", "2147483647", "99999999999"}) {
+            Result result = run({list, size, selector});
+            EXPECT_EQ(result.status, 0) << selector << " " << size;
+            int runs = std::string(selector) == "0" ? 6 : 1;
+            std::string messages;
+            for (int i = 0; i < runs; ++i)
+                messages += "Specific file did not open.\nSpecific file did not open.\n";
+            EXPECT_EQ(result.err, messages) << selector << " " << size;
+        }
+    }
+}
+
+TEST_F(CommandLine, AReportThatCannotBeWrittenIsAFailure) {
+    std::string list = corpus();
+    pid_t child = fork();
+    if (child == 0) {
+        int full = open("/dev/full", O_WRONLY);
+        int null = open("/dev/null", O_WRONLY);
+        dup2(full, 1);
+        dup2(null, 2);
+        if (chdir(folder.c_str()) != 0) _exit(127);
+        execl(TWINSCAN_PATH, TWINSCAN_PATH, list.c_str(), "2", "2", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+}  // namespace

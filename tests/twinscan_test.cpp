@@ -1,0 +1,292 @@
+// The benchmark's document operations: loading and phrase counting, the comparison, its order,
+// and the teardown.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "treeTestSupport.h"
+#include "twinscan.h"
+#include "twinscanFiles.h"
+
+namespace {
+
+using Counts = std::map<std::string, int>;
+
+Counts countsOf(PhraseMap* map) {
+    Counts counts;
+    for (auto& [phrase, count] : drain(map->getInOrder())) counts[phrase] = count;
+    return counts;
+}
+
+// Counts of one document for every kind of map; all kinds must agree.
+Counts storedCounts(const std::string& path, int phraseSize) {
+    Counts first;
+    for (int useAVL : {0, 1, 2}) {
+        std::unique_ptr<PhraseMap> map(storeDoc(path, useAVL, 40, 51, phraseSize));
+        Counts counts = countsOf(map.get());
+        if (useAVL == 0) first = counts;
+        EXPECT_EQ(counts, first) << "map kind " << useAVL << " counts differently";
+    }
+    return first;
+}
+
+void freeDocuments(List<Document>* docList) {
+    cleanUp(docList);
+    delete docList;
+}
+
+class Loading : public TempFolder {};
+
+TEST_F(Loading, CountsEveryWindowPositionWithOrWithoutAFinalNewline) {
+    Counts expected = {{"a b ", 2}, {"b a ", 1}};
+    EXPECT_EQ(storedCounts(file("newline", "a b a b\n"), 2), expected);
+    EXPECT_EQ(storedCounts(file("bare", "a b a b"), 2), expected);
+}
+
+TEST_F(Loading, AnyWhiteSpaceSeparatesWordsAndCaseMatters) {
+    EXPECT_EQ(storedCounts(file("spaced", "  a\t\tb \n\v a\r\n\fb  "), 2),
+              (Counts{{"a b ", 2}, {"b a ", 1}}));
+    EXPECT_EQ(storedCounts(file("cats", "Cat cat Cat cat, cat"), 1),
+              (Counts{{"Cat ", 2}, {"cat ", 2}, {"cat, ", 1}}));
+}
+
+TEST_F(Loading, ShortDocumentsHaveNoPhraseAndExactOnesHaveOne) {
+    EXPECT_EQ(storedCounts(file("empty", ""), 2), Counts{});
+    EXPECT_EQ(storedCounts(file("blank", " \n\t\n"), 1), Counts{});
+    EXPECT_EQ(storedCounts(file("short", "one two\n"), 3), Counts{});
+    EXPECT_EQ(storedCounts(file("exact", "one two three\n"), 3), (Counts{{"one two three ", 1}}));
+    EXPECT_EQ(storedCounts(file("exactBare", "one two three"), 3), (Counts{{"one two three ", 1}}));
+    EXPECT_EQ(storedCounts(file("huge", "a b c d e\n"), INT_MAX), Counts{});
+}
+
+TEST_F(Loading, LongPhrasesGrowTheWindow) {
+    std::string text;
+    for (int i = 0; i < 30; ++i) text += "w" + std::to_string(i % 27) + " ";
+    Counts counts = storedCounts(file("long", text), 25);
+    ASSERT_EQ(counts.size(), 6u);
+    std::string firstPhrase;
+    for (int i = 0; i < 25; ++i) firstPhrase += "w" + std::to_string(i) + " ";
+    EXPECT_EQ(counts[firstPhrase], 1);
+}
+
+TEST_F(Loading, BinaryContentIsJustBytes) {
+    std::string bytes("\x00\x01\xff\xfe x \x00y\n\x80", 11);
+    EXPECT_EQ(storedCounts(file("binary", bytes), 1).size(), 4u);
+}
+
+TEST_F(Loading, ListsEveryNameInOrderAndTwiceNamedDocumentsTwice) {
+    std::string a = file("a.txt", "x y x y\n");
+    std::string b = file("b.txt", "p q\n");
+    std::string list = file("list", a + "\n\t" + b + "  " + a);  // no final newline
+    std::unique_ptr<List<Document>, decltype(&freeDocuments)> docs(loadDocs(list, 2, 0, 0, 2),
+                                                                   freeDocuments);
+    ASSERT_EQ(docs->getSize(), 3);
+    EXPECT_EQ(docs->get(0).first, a);
+    EXPECT_EQ(docs->get(1).first, b);
+    EXPECT_EQ(docs->get(2).first, a);
+    EXPECT_NE(docs->get(0).second, docs->get(2).second) << "each name gets a map of its own";
+    EXPECT_EQ(countsOf(docs->get(0).second), countsOf(docs->get(2).second));
+    EXPECT_EQ(countsOf(docs->get(1).second), (Counts{{"p q ", 1}}));
+}
+
+TEST_F(Loading, EmptyOrBlankListsLoadNothing) {
+    for (const char* text : {"", " \n\t \n"}) {
+        testing::internal::CaptureStderr();
+        List<Document>* docs = loadDocs(file("list", text), 1, 0, 0, 2);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(docs->getSize(), 0);
+        freeDocuments(docs);
+    }
+}
+
+TEST_F(Loading, UnreadableDocumentsAreListedWithAnEmptyMapAndOneMessageEach) {
+    std::string good = file("good", "a b c\n");
+    std::string missing = (folder / "missing").string();
+    std::string directory = folder.string();
+    testing::internal::CaptureStderr();
+    List<Document>* docs =
+        loadDocs(file("list", missing + " " + good + " " + directory), 2, 0, 0, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Specific file did not open.\nSpecific file did not open.\n");
+    ASSERT_EQ(docs->getSize(), 3);
+    EXPECT_EQ(docs->get(0).first, missing);
+    EXPECT_TRUE(docs->get(0).second->isEmpty());
+    EXPECT_EQ(docs->get(1).second->getSize(), 3);
+    EXPECT_TRUE(docs->get(2).second->isEmpty());
+    freeDocuments(docs);
+}
+
+TEST_F(Loading, AnUnreadableListGivesAnEmptyDocumentList) {
+    for (const std::string& list : {(folder / "missing").string(), folder.string()}) {
+        testing::internal::CaptureStderr();
+        List<Document>* docs = loadDocs(list, 0, 40, 1, 2);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unable to open file!\n") << list;
+        EXPECT_EQ(docs->getSize(), 0);
+        freeDocuments(docs);
+    }
+}
+
+// The shapes of the splay-based maps record the calls they received: replaying the designed
+// calls (insert the first phrase; then per word contains, then find and update or insert) on a
+// fresh map must give the same shape. The hybrid with a short interval also counts them.
+TEST_F(Loading, MakesTheDesignedMapCallsInOrder) {
+    std::string text = "the cat saw the cat and the dog saw the cat and ran\n";
+    std::vector<std::string> words = {"the", "cat", "saw", "the", "cat", "and", "the",
+                                      "dog", "saw", "the", "cat", "and", "ran"};
+    std::string path = file("doc", text);
+    for (int useAVL : {0, 1}) {
+        std::unique_ptr<PhraseMap> loaded(storeDoc(path, useAVL, 0, 3, 2));
+        std::unique_ptr<PhraseMap> replayed(newPhraseMap(useAVL, 0, 3));
+        replayed->insert(words[0] + " " + words[1] + " ", 1);
+        for (size_t i = 2; i < words.size(); ++i) {
+            std::string phrase = words[i - 1] + " " + words[i] + " ";
+            if (replayed->contains(phrase))
+                replayed->update(phrase, replayed->find(phrase) + 1);
+            else
+                replayed->insert(phrase, 1);
+        }
+        EXPECT_EQ(drain(loaded->getPreOrder()), drain(replayed->getPreOrder()))
+            << "kind " << useAVL;
+    }
+}
+
+// A map that records the calls it receives, by document name, into a shared log.
+class RecordingMap : public PhraseMap {
+public:
+    RecordingMap(std::string name, std::vector<std::string>& log, const Counts& counts)
+        : name(std::move(name)), log(log) {
+        for (auto& [phrase, count] : counts) inner.insert(phrase, count);
+    }
+    ~RecordingMap() override { note("delete"); }
+    int getSize() override { return note("getSize"), inner.getSize(); }
+    bool isEmpty() override { return note("isEmpty"), inner.isEmpty(); }
+    int getHeight() override { return note("getHeight"), inner.getHeight(); }
+    std::string getMax() override { return note("getMax"), inner.getMax(); }
+    std::string getMin() override { return note("getMin"), inner.getMin(); }
+    void insert(std::string k, int v) override { note("insert"), inner.insert(k, v); }
+    void update(std::string k, int v) override { note("update"), inner.update(k, v); }
+    int find(std::string k) override { return note("find " + k), inner.find(k); }
+    bool contains(std::string k) override { return note("contains " + k), inner.contains(k); }
+    void remove(std::string k) override { note("remove"), inner.remove(k); }
+    Queue<Pair<std::string, int>>* getPreOrder() override {
+        return note("pre"), inner.getPreOrder();
+    }
+    Queue<Pair<std::string, int>>* getInOrder() override { return note("in"), inner.getInOrder(); }
+    Queue<Pair<std::string, int>>* getPostOrder() override {
+        return note("post"), inner.getPostOrder();
+    }
+    Queue<Pair<std::string, int>>* getLevelOrder() override {
+        return note("level"), inner.getLevelOrder();
+    }
+
+private:
+    std::string name;
+    std::vector<std::string>& log;
+    AVLTree<std::string, int> inner;
+    void note(const std::string& call) { log.push_back(name + " " + call); }
+};
+
+class Comparing : public testing::Test {
+protected:
+    std::vector<std::string> log;
+    List<Document>* docs = new CircularArrayList<Document>();
+
+    void add(const std::string& name, const Counts& counts) {
+        docs->insertAtTail(Document(name, new RecordingMap(name, log, counts)));
+    }
+    PhraseMap* map(int i) { return docs->get(i).second; }
+    ~Comparing() override { freeDocuments(docs); }
+
+    // The (doc1, doc2) pairs that bestCompare compared, from the walks and the searches that
+    // follow.
+    std::vector<std::string> comparedPairs() {
+        std::vector<std::string> pairs;
+        for (size_t i = 0; i < log.size(); ++i) {
+            if (log[i].size() < 3 || log[i].compare(log[i].size() - 3, 3, " in") != 0) continue;
+            std::string searched =
+                i + 1 < log.size() ? log[i + 1].substr(0, log[i + 1].find(' ')) : "";
+            pairs.push_back(log[i].substr(0, log[i].find(' ')) + searched);
+        }
+        return pairs;
+    }
+};
+
+TEST_F(Comparing, OverlapSumsTheSmallerCountsOfSharedPhrases) {
+    add("A", {{"p", 2}, {"q", 1}});
+    add("B", {{"p", 5}, {"r", 4}});
+    add("C", {});
+    add("D", {{"p", 3}, {"q", 7}, {"s", 1}});
+    EXPECT_EQ(compare(map(0), map(1)), 2);
+    EXPECT_EQ(compare(map(1), map(0)), 2);
+    EXPECT_EQ(compare(map(3), map(3)), 11) << "a map with itself gives the sum of its counts";
+    EXPECT_EQ(compare(map(0), map(2)), 0);
+    EXPECT_EQ(compare(map(2), map(0)), 0);
+    EXPECT_EQ(compare(map(0), map(3)), 3);
+}
+
+TEST_F(Comparing, ComparesEveryOrderedPairInCyclicOrder) {
+    add("A", {{"p", 1}});
+    add("B", {{"p", 2}});
+    add("C", {{"q", 1}});
+    log.clear();
+    bestCompare(docs);
+    EXPECT_EQ(comparedPairs(), (std::vector<std::string>{"AB", "AC", "BC", "BA", "CA", "CB"}));
+    // Per document a height and a size; a second height at the first comparison when the
+    // document is taller than any before it.
+    std::vector<std::string> expectedStart = {
+        "A getHeight", "A getSize", "A in", "B contains p", "B find p", "A in", "C contains p"};
+    ASSERT_GE(log.size(), expectedStart.size());
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 7), expectedStart);
+}
+
+TEST_F(Comparing, EmptyDocumentsAreSearchedButNeverWalked) {
+    add("A", {{"p", 1}, {"q", 2}, {"r", 1}});
+    add("E", {});
+    add("B", {{"q", 1}});
+    log.clear();
+    bestCompare(docs);
+    EXPECT_EQ(comparedPairs(), (std::vector<std::string>{"AE", "AB", "BA", "BE"}));
+    // A (height 1) is taller than the 0 seen so far: its height is read a second time.
+    EXPECT_EQ(std::count(log.begin(), log.end(), "A getHeight"), 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "E getHeight"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "B getHeight"), 1);
+}
+
+TEST_F(Comparing, OneDocumentIsMeasuredButNeverCompared) {
+    add("A", {{"p", 1}, {"q", 1}});
+    log.clear();
+    bestCompare(docs);
+    EXPECT_EQ(log, (std::vector<std::string>{"A getHeight", "A getSize"}));
+}
+
+TEST_F(Comparing, CleanUpDeletesEveryMapOnceAndLeavesTheList) {
+    add("A", {});
+    add("B", {{"p", 1}});
+    log.clear();
+    cleanUp(docs);
+    EXPECT_EQ(log, (std::vector<std::string>{"A delete", "B delete"}));
+    EXPECT_EQ(docs->getSize(), 2);
+    delete docs;
+    docs = new CircularArrayList<Document>();
+    cleanUp(docs);  // an empty list: nothing to do
+}
+
+TEST(Arguments, ConvertLikeAtoiButSaturate) {
+    struct Case {
+        const char* text;
+        int value;
+    };
+    for (Case c :
+         {Case{"12", 12}, Case{" \t+12abc", 12}, Case{"-7", -7}, Case{"abc", 0}, Case{"", 0},
+          Case{"- 3", 0}, Case{"3x", 3}, Case{"2147483647", INT_MAX}, Case{"2147483648", INT_MAX},
+          Case{"99999999999999999999", INT_MAX}, Case{"-2147483648", INT_MIN},
+          Case{"-99999999999", INT_MIN}, Case{"0000000000000000000042", 42}})
+        EXPECT_EQ(convertArgument(c.text), c.value) << '"' << c.text << '"';
+}
+
+}  // namespace
