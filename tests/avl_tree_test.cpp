@@ -3,13 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "AVLTree.h"
-#include "models/shapeChecks.h"
+#include "models/randomBytes.h"
+#include "models/scenarios.h"
 #include "treeTestSupport.h"
 
 using IntMap = AVLTree<int, int>;
@@ -169,57 +168,12 @@ TEST(AVLTree, EmptiedMapIsReusable) {
     EXPECT_EQ(map.find(1), 1);
 }
 
-// Random mixed operations over a small key range, so that keys collide and every error path runs.
+// Random mixed operations over small key ranges, so that keys collide and every error path runs:
+// results and errors against std::map, the AVL invariant and the exact height after each step.
 TEST(AVLTree, MatchesStdMapAndStaysBalancedUnderRandomOperations) {
-    std::mt19937 random(2024);
-    IntMap map;
-    std::map<int, int> model;
-    for (int step = 0; step < 5000; ++step) {
-        int key = random() % 200;
-        int value = random() % 1000;
-        bool present = model.count(key) > 0;
-        switch (random() % 5) {
-            case 0:
-            case 1:
-                if (present) {
-                    EXPECT_THROW(map.insert(key, value), std::runtime_error);
-                } else {
-                    map.insert(key, value);
-                    model[key] = value;
-                }
-                break;
-            case 2:
-                if (present) {
-                    map.remove(key);
-                    model.erase(key);
-                } else {
-                    EXPECT_THROW(map.remove(key), std::runtime_error);
-                }
-                break;
-            case 3:
-                if (present) {
-                    map.update(key, value);
-                    model[key] = value;
-                } else {
-                    EXPECT_THROW(map.update(key, value), std::runtime_error);
-                }
-                break;
-            default:
-                ASSERT_EQ(map.contains(key), present);
-                if (present) {
-                    ASSERT_EQ(map.find(key), model[key]);
-                }
-        }
-        ASSERT_EQ(map.getSize(), static_cast<int>(model.size()));
-        ShapeFacts shape = shapeFromPreOrder(keysOf(map.getPreOrder()));
-        ASSERT_TRUE(shape.avlBalanced) << "after step " << step;
-        ASSERT_TRUE(map.isBalanced()) << "after step " << step;
-        ASSERT_EQ(map.getHeight(), shape.height);
-        std::vector<std::pair<int, int>> expected(model.begin(), model.end());
-        ASSERT_EQ(drain(map.getInOrder()), expected);
-        if (!model.empty()) {
-            ASSERT_EQ(map.getMin(), model.begin()->first);
-            ASSERT_EQ(map.getMax(), model.rbegin()->first);
-        }
+    for (int keyRange : {8, 64, 1000}) {
+        std::vector<uint8_t> bytes = randomBytes(keyRange, 3 * 5000);
+        EXPECT_EQ(scenarios::runAVLTree(bytes.data(), bytes.size(), keyRange), "")
+            << "key range " << keyRange;
     }
 }

@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <random>
 
 #include "SPLAVL.h"
-#include "models/SplavlModel.h"
-#include "models/differential.h"
-#include "models/shapeChecks.h"
+#include "models/randomBytes.h"
+#include "models/scenarios.h"
 #include "treeTestSupport.h"
 
 TEST(SplavlRatio, TruncatesHeightOverLogSizeInSinglePrecision) {
@@ -33,72 +31,39 @@ TEST(SplavlRatio, QuotientsOutsideTheRangeOfIntGiveTheSmallestInt) {
 
 struct Setting {
     int maxCount, maxRatio;
+    bool reconfigure;  // whether setMaxCount and setMaxRatio are called on the way
 };
 
 class SplavlAgainstModel : public testing::TestWithParam<Setting> {};
 
-TEST_P(SplavlAgainstModel, SameShapesHeightsRootsValuesAndErrors) {
+// Shapes, heights, root keys, found values and errors equal to the model's after every step; the
+// AVL invariant throughout where the map runs in balance mode from its first entry.
+TEST_P(SplavlAgainstModel, UnderRandomOperations) {
     Setting setting = GetParam();
-    std::mt19937 random(setting.maxCount * 131 + setting.maxRatio);
-    SPLAVL<int, int> map(setting.maxCount, setting.maxRatio);
-    SplavlModel<int, int> model(setting.maxCount, setting.maxRatio);
-    differential::Runner<SPLAVL<int, int>, SplavlModel<int, int>> runner(map, model, "SPLAVL");
-    const int keyRange = 300;
-    for (int step = 0; step < 6000; ++step) {
-        int key = random() % keyRange;
-        int choice = random() % 40;
-        std::string difference;
-        if (choice == 0) {
-            int maxC = static_cast<int>(random() % 12) - 2;
-            auto got = differential::outcomeOf([&] { return map.setMaxCount(maxC), 0L; });
-            auto want = differential::outcomeOf([&] { return model.setMaxCount(maxC), 0L; });
-            if (!(got == want)) difference = "setMaxCount(" + std::to_string(maxC) + ") differs";
-        } else if (choice == 1) {
-            int maxR = static_cast<int>(random() % 8) - 2;
-            map.setMaxRatio(maxR);
-            model.setMaxRatio(maxR);
-        } else {
-            // Ascending runs of insertions now and then build the tall shapes that balance mode
-            // is for.
-            int operation = choice < 12 ? static_cast<int>(differential::Insert)
-                                        : random() % differential::OperationCount;
-            if (choice < 6) key = step % keyRange;
-            difference = runner.step(operation, key, random() % 100);
-        }
-        ASSERT_EQ(difference, "") << "step " << step;
-        ShapeFacts shape = shapeFromPreOrder(keysOf(map.getPreOrder()));
-        ASSERT_EQ(map.isBalanced(), shape.rootBalanced) << "step " << step;
+    for (int keyRange : {16, 300}) {
+        std::vector<uint8_t> bytes =
+            randomBytes(setting.maxCount * 131 + setting.maxRatio + keyRange, 3 * 5000);
+        EXPECT_EQ(scenarios::runSplavl(bytes.data(), bytes.size(), keyRange, setting.maxCount,
+                                       setting.maxRatio, setting.reconfigure),
+                  "")
+            << "key range " << keyRange;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, SplavlAgainstModel,
-    testing::Values(Setting{1, 1}, Setting{1, 0}, Setting{1, -1}, Setting{2, 2}, Setting{3, 1},
-                    Setting{5, 0}, Setting{0, 3}, Setting{51, 40}, Setting{1000, 1}),
-    [](const testing::TestParamInfo<Setting>& info) {
-        auto name = [](int n) { return n < 0 ? "minus" + std::to_string(-n) : std::to_string(n); };
-        return "maxCount" + name(info.param.maxCount) + "maxRatio" + name(info.param.maxRatio);
-    });
-
-// Measuring on every operation with a negative limit keeps the map in balance mode from its first
-// entry on, so it must keep the AVL invariant at every node, as an AVL tree does.
-TEST(Splavl, InBalanceModeFromTheFirstEntryEveryNodeStaysWithinTheLimits) {
-    std::mt19937 random(7);
-    SPLAVL<int, int> map(1, -1);
-    for (int step = 0; step < 4000; ++step) {
-        int key = random() % 500;
-        if (random() % 3 == 0) {
-            if (map.contains(key)) map.remove(key);
-        } else if (!map.contains(key)) {
-            map.insert(key, key);
-        } else {
-            map.update(key, map.find(key) + 1);
-        }
-        ShapeFacts shape = shapeFromPreOrder(keysOf(map.getPreOrder()));
-        ASSERT_TRUE(shape.avlBalanced) << "step " << step;
-        ASSERT_EQ(shape.height, map.getHeight()) << "step " << step;
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Settings, SplavlAgainstModel,
+                         testing::Values(Setting{1, 1, false}, Setting{1, 0, false},
+                                         Setting{1, -1, false}, Setting{0, -3, false},
+                                         Setting{2, 2, true}, Setting{3, 1, true},
+                                         Setting{5, 0, true}, Setting{0, 3, true},
+                                         Setting{51, 40, false}, Setting{1000, 1, true}),
+                         [](const testing::TestParamInfo<Setting>& info) {
+                             auto name = [](int n) {
+                                 return n < 0 ? "minus" + std::to_string(-n) : std::to_string(n);
+                             };
+                             return "maxCount" + name(info.param.maxCount) + "maxRatio" +
+                                    name(info.param.maxRatio) +
+                                    (info.param.reconfigure ? "Reconfigured" : "");
+                         });
 
 TEST(Splavl, RootKeyOfAnEmptyMapIsAnError) {
     SPLAVL<int, int> map;

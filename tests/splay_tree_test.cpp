@@ -3,28 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "SplayTree.h"
-#include "models/SplayTreeModel.h"
-#include "models/differential.h"
+#include "models/randomBytes.h"
+#include "models/scenarios.h"
 #include "treeTestSupport.h"
 
 TEST(SplayTree, MatchesTheModelShapeForShapeUnderRandomOperations) {
     for (int keyRange : {8, 64, 1000}) {
-        std::mt19937 random(keyRange);
-        SplayTree<int, int> map;
-        SplayTreeModel<int, int> model;
-        differential::Runner<SplayTree<int, int>, SplayTreeModel<int, int>> runner(map, model,
-                                                                                   "SplayTree");
-        for (int step = 0; step < 4000; ++step) {
-            // Mostly insertions early on, so that the tree grows before removals thin it.
-            int operation = step < 300 && random() % 2 ? static_cast<int>(differential::Insert)
-                                                       : random() % differential::OperationCount;
-            int key = random() % keyRange;
-            std::string difference = runner.step(operation, key, random() % 100);
-            ASSERT_EQ(difference, "") << "key range " << keyRange << ", step " << step;
-        }
+        std::vector<uint8_t> bytes = randomBytes(keyRange, 3 * 4000);
+        EXPECT_EQ(scenarios::runSplayTree(bytes.data(), bytes.size(), keyRange), "")
+            << "key range " << keyRange;
     }
 }
 

@@ -1,16 +1,22 @@
 #ifndef DIFFERENTIAL_H
 #define DIFFERENTIAL_H
 
-// Drives a map and a model of its rules through the same operations and reports the first
-// difference: results, error texts, and afterwards size, height (also against the real height of
-// the shape), root key and the pre-order entries, which fix the shape. A failing call must also
-// leave every traversal as it was. Used by the randomized unit tests and by the fuzzers.
+// Drives a map through a sequence of operations and reports the first fault. After every
+// operation it checks:
+//  - results against std::map: found values, contains, size, extremes, the in-order contents,
+//    and for a call that must fail, its exact text;
+//  - that a failing call changed nothing (all four traversals equal before and after);
+//  - getHeight against the real height of the shape, rebuilt from the pre-order sequence;
+//  - where asked, the AVL invariant at every node;
+//  - where a model of the map's rules is given, the same results, errors, size, height, root key
+//    and pre-order entries (which fix the shape) as the model.
+// Used by the randomized unit tests and by the fuzzers.
 
-#include <functional>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -19,17 +25,39 @@
 
 namespace differential {
 
+// The texts with which a map's failing calls throw.
+struct ErrorTexts {
+    std::string insert, update, find, remove, getMax, getMin;
+};
+
+inline ErrorTexts textsOf(const std::string& className) {
+    if (className == "AVLTree")
+        return {"AVLTree::insertInSubtreecalled on key already in tree.",
+                "Key not found in AVLTree::updateInSubtree.",
+                "LinkedBS::findInSubtree called on an empty tree",
+                "AVLTree::remove called on key not in tree.",
+                "AVLTree::getMax called on an empty tree.",
+                "AVLTree::getMin called on an empty tree."};
+    return {className + "::insertInSubtreecalled on key already in tree.",
+            className + ":update called on nonexistent node",
+            className + ":find called on nonexistent node",
+            className + "::remove called on key not in tree.",
+            className + "::getMax called on an empty tree.",
+            className + "::getMin called on an empty tree."};
+}
+
 struct Outcome {
     bool failed = false;
     std::string text;  // the error's text
-    long result = 0;   // a found value, or whether a key is present
+    long result = 0;   // a found value, a key, or whether a key is present
 
     bool operator==(const Outcome& o) const {
         return failed == o.failed && text == o.text && result == o.result;
     }
 };
 
-inline Outcome outcomeOf(const std::function<long()>& call) {
+template <typename Call>
+Outcome outcomeOf(Call call) {
     Outcome outcome;
     try {
         outcome.result = call();
@@ -37,6 +65,19 @@ inline Outcome outcomeOf(const std::function<long()>& call) {
         outcome.failed = true;
         outcome.text = error.what();
     }
+    return outcome;
+}
+
+inline Outcome failure(const std::string& text) {
+    Outcome outcome;
+    outcome.failed = true;
+    outcome.text = text;
+    return outcome;
+}
+
+inline Outcome success(long result = 0) {
+    Outcome outcome;
+    outcome.result = result;
     return outcome;
 }
 
@@ -69,90 +110,138 @@ inline const char* nameOf(int operation) {
     return names[operation];
 }
 
-// Map is SplayTree<int, int> or SPLAVL<int, int>; Model offers the same operations (throwing the
-// same texts), getSize, getHeight, getRootKey and preOrder.
-template <typename Map, typename Model>
+// Stands for "no model of the shape": only std::map and the shape's own facts are checked.
+struct NoModel {};
+
+// Map is a BST<int, int> implementation; Model is NoModel or offers the same operations (throwing
+// the same texts), getSize, getHeight, getRootKey and preOrder.
+template <typename Map, typename Model = NoModel>
 class Runner {
 public:
-    Runner(Map& map, Model& model, std::string className)
-        : map(map), model(model), className(std::move(className)) {}
+    static constexpr bool hasModel = !std::is_same_v<Model, NoModel>;
 
-    // Applies one operation to both; returns "" or what differed.
+    Runner(Map& map, const std::string& className, Model* model = nullptr)
+        : map(map), model(model), texts(textsOf(className)) {}
+
+    // Whether every node must stay within the AVL limits.
+    void requireAvlInvariant(bool required) { avlInvariant = required; }
+
+    // Applies one operation; returns "" or what went wrong.
     std::string step(int operation, int key, int value) {
         auto before = traversals<int, int>(map);
+        bool present = expected.count(key) > 0;
         Outcome got, want;
         switch (operation) {
             case Insert:
                 got = outcomeOf([&] { return map.insert(key, value), 0L; });
-                want = outcomeOf([&] { return model.insert(key, value), 0L; });
+                want = present ? failure(texts.insert) : success();
+                if (!present) expected[key] = value;
                 break;
             case Remove:
                 got = outcomeOf([&] { return map.remove(key), 0L; });
-                want = outcomeOf([&] { return model.remove(key), 0L; });
+                want = present ? success() : failure(texts.remove);
+                expected.erase(key);
                 break;
             case Update:
                 got = outcomeOf([&] { return map.update(key, value), 0L; });
-                want = outcomeOf([&] { return model.update(key, value), 0L; });
+                want = present ? success() : failure(texts.update);
+                if (present) expected[key] = value;
                 break;
             case Find:
                 got = outcomeOf([&] { return static_cast<long>(map.find(key)); });
-                want = outcomeOf([&] { return static_cast<long>(model.find(key)); });
+                want = present ? success(expected[key]) : failure(texts.find);
                 break;
             case Contains:
                 got = outcomeOf([&] { return static_cast<long>(map.contains(key)); });
-                want = outcomeOf([&] { return static_cast<long>(model.contains(key)); });
+                want = success(present);
                 break;
             default:
                 return checkExtremes();
         }
-        std::ostringstream difference;
-        if (!(got == want)) {
-            difference << nameOf(operation) << "(" << key << ", " << value << ") gave "
-                       << describe(got) << ", expected " << describe(want);
-            return difference.str();
+        if (!(got == want)) return differs(operation, key, value, got, want, "std::map");
+        if constexpr (hasModel) {
+            Outcome modelled = applyToModel(operation, key, value);
+            if (!(got == modelled))
+                return differs(operation, key, value, got, modelled, "the model");
         }
         if (got.failed && traversals<int, int>(map) != before)
             return std::string(nameOf(operation)) + " failed but changed the map";
-        return compareState();
+        return checkState();
     }
 
-    // Size, height, real height, root key and pre-order entries against the model.
-    std::string compareState() {
+    // Everything the map shows against std::map, the shape's own facts and the model.
+    std::string checkState() {
         auto preOrder = entries(map.getPreOrder());
         std::vector<int> keys;
         for (auto& entry : preOrder) keys.push_back(entry.first);
         ShapeFacts facts = shapeFromPreOrder(keys);
-        std::ostringstream difference;
-        if (map.getSize() != model.getSize())
-            difference << "size " << map.getSize() << ", expected " << model.getSize();
-        else if (preOrder != model.preOrder())
-            difference << "the pre-order entries (the shape) differ from the model's";
+        std::vector<std::pair<int, int>> contents(expected.begin(), expected.end());
+        std::ostringstream fault;
+        if (map.getSize() != static_cast<int>(expected.size()))
+            fault << "size " << map.getSize() << ", expected " << expected.size();
+        else if (entries(map.getInOrder()) != contents)
+            fault << "the in-order contents differ from std::map's";
         else if (map.getHeight() != facts.height)
-            difference << "getHeight " << map.getHeight() << ", real height " << facts.height;
-        else if (map.getHeight() != model.getHeight())
-            difference << "height " << map.getHeight() << ", expected " << model.getHeight();
-        else if (map.getSize() > 0 && map.getRootKey() != model.getRootKey())
-            difference << "root " << map.getRootKey() << ", expected " << model.getRootKey();
-        return difference.str();
+            fault << "getHeight " << map.getHeight() << ", real height " << facts.height;
+        else if (avlInvariant && !facts.avlBalanced)
+            fault << "a node is out of the AVL balance limits";
+        if constexpr (hasModel) {
+            if (fault.str().empty()) {
+                if (preOrder != model->preOrder())
+                    fault << "the pre-order entries (the shape) differ from the model's";
+                else if (map.getHeight() != model->getHeight())
+                    fault << "height " << map.getHeight() << ", expected " << model->getHeight();
+                else if (map.getSize() > 0 && map.getRootKey() != model->getRootKey())
+                    fault << "root " << map.getRootKey() << ", expected " << model->getRootKey();
+            }
+        }
+        return fault.str();
     }
 
 private:
     Map& map;
-    Model& model;
-    std::string className;
+    Model* model;
+    ErrorTexts texts;
+    std::map<int, int> expected;
+    bool avlInvariant = false;
+
+    Outcome applyToModel(int operation, int key, int value) {
+        if constexpr (hasModel) {
+            switch (operation) {
+                case Insert:
+                    return outcomeOf([&] { return model->insert(key, value), 0L; });
+                case Remove:
+                    return outcomeOf([&] { return model->remove(key), 0L; });
+                case Update:
+                    return outcomeOf([&] { return model->update(key, value), 0L; });
+                case Find:
+                    return outcomeOf([&] { return static_cast<long>(model->find(key)); });
+                default:
+                    return outcomeOf([&] { return static_cast<long>(model->contains(key)); });
+            }
+        }
+        return Outcome();
+    }
+
+    static std::string differs(int operation, int key, int value, const Outcome& got,
+                               const Outcome& want, const char* source) {
+        std::ostringstream text;
+        text << nameOf(operation) << "(" << key << ", " << value << ") gave " << describe(got)
+             << ", " << source << " expects " << describe(want);
+        return text.str();
+    }
 
     std::string checkExtremes() {
-        auto inOrder = entries(map.getInOrder());
-        std::string maxText = className + "::getMax called on an empty tree.";
-        std::string minText = className + "::getMin called on an empty tree.";
+        auto before = traversals<int, int>(map);
         Outcome max = outcomeOf([&] { return static_cast<long>(map.getMax()); });
         Outcome min = outcomeOf([&] { return static_cast<long>(map.getMin()); });
-        bool right = inOrder.empty()
-                         ? (max.failed && max.text == maxText && min.failed && min.text == minText)
-                         : (!max.failed && max.result == inOrder.back().first && !min.failed &&
-                            min.result == inOrder.front().first);
-        if (!right) return "getMax or getMin gave " + describe(max) + " and " + describe(min);
-        return compareState();
+        bool empty = expected.empty();
+        Outcome wantMax = empty ? failure(texts.getMax) : success(expected.rbegin()->first);
+        Outcome wantMin = empty ? failure(texts.getMin) : success(expected.begin()->first);
+        if (!(max == wantMax) || !(min == wantMin))
+            return "getMax and getMin gave " + describe(max) + " and " + describe(min);
+        if (traversals<int, int>(map) != before) return "getMax or getMin changed the map";
+        return checkState();
     }
 };
 

@@ -1,0 +1,139 @@
+#ifndef SCENARIOS_H
+#define SCENARIOS_H
+
+// Scenarios for the differential checks: a byte string decodes into a sequence of operations on
+// a small key range, so that keys collide and every error path is reached. The randomized unit
+// tests feed them random bytes; the fuzzers feed them whatever they find. Each returns "" or the
+// first fault, prefixed by the number of the operation that showed it.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "AVLTree.h"
+#include "SPLAVL.h"
+#include "SplavlModel.h"
+#include "SplayTree.h"
+#include "SplayTreeModel.h"
+#include "differential.h"
+
+namespace scenarios {
+
+// Reads operations off a byte string, three bytes each: what, key, value.
+class OperationReader {
+public:
+    OperationReader(const uint8_t* data, size_t size, int keyRange)
+        : data(data), size(size), keyRange(keyRange) {}
+
+    struct Op {
+        int what;  // a differential::Operation, or Configure
+        int key;
+        int value;
+    };
+    static constexpr int Configure = differential::OperationCount;
+
+    bool next(Op& op) {
+        if (at + 3 > size) return false;
+        // Insertions come most often, so that trees grow before removals thin them.
+        static const int mix[] = {differential::Insert,   differential::Insert,
+                                  differential::Insert,   differential::Remove,
+                                  differential::Update,   differential::Find,
+                                  differential::Contains, differential::Contains,
+                                  differential::Extremes, Configure};
+        op.what = mix[data[at] % 10];
+        op.key = data[at + 1] % keyRange;
+        op.value = data[at + 2];
+        at += 3;
+        return true;
+    }
+    int index() const { return static_cast<int>(at / 3); }
+
+private:
+    const uint8_t* data;
+    size_t size;
+    int keyRange;
+    size_t at = 0;
+};
+
+inline std::string at(int index, const std::string& fault) {
+    return fault.empty() ? fault : "operation " + std::to_string(index) + ": " + fault;
+}
+
+template <typename Runner>
+std::string runPlain(Runner& runner, OperationReader& reader) {
+    OperationReader::Op op;
+    while (reader.next(op)) {
+        if (op.what == OperationReader::Configure) op.what = differential::Contains;
+        std::string fault = runner.step(op.what, op.key, op.value);
+        if (!fault.empty()) return at(reader.index(), fault);
+    }
+    return "";
+}
+
+inline std::string runAVLTree(const uint8_t* data, size_t size, int keyRange) {
+    AVLTree<int, int> map;
+    differential::Runner<AVLTree<int, int>> runner(map, "AVLTree");
+    runner.requireAvlInvariant(true);
+    OperationReader reader(data, size, keyRange);
+    return runPlain(runner, reader);
+}
+
+inline std::string runSplayTree(const uint8_t* data, size_t size, int keyRange) {
+    SplayTree<int, int> map;
+    SplayTreeModel<int, int> model;
+    differential::Runner<SplayTree<int, int>, SplayTreeModel<int, int>> runner(map, "SplayTree",
+                                                                               &model);
+    OperationReader reader(data, size, keyRange);
+    return runPlain(runner, reader);
+}
+
+// What isBalanced must say, from the shape alone: the root's subtrees differ by at most one level.
+inline bool rootWithinBalanceOf(SPLAVL<int, int>& map) {
+    std::vector<int> keys;
+    for (auto& entry : differential::entries(map.getPreOrder())) keys.push_back(entry.first);
+    return shapeFromPreOrder(keys).rootBalanced;
+}
+
+// The hybrid map under an interval and a limit. With `reconfigure`, the Configure operations
+// change them on the way (setMaxCount with a value from -2 to 9, setMaxRatio with one from -3 to
+// 6); without, they are searches. A map that measures every operation under a negative limit runs
+// in balance mode from its first entry on, and must keep the AVL invariant until its settings
+// change.
+inline std::string runSplavl(const uint8_t* data, size_t size, int keyRange, int maxCount,
+                             int maxRatio, bool reconfigure) {
+    SPLAVL<int, int> map(maxCount, maxRatio);
+    SplavlModel<int, int> model(maxCount, maxRatio);
+    differential::Runner<SPLAVL<int, int>, SplavlModel<int, int>> runner(map, "SPLAVL", &model);
+    runner.requireAvlInvariant(maxCount <= 1 && maxRatio < 0);
+    OperationReader reader(data, size, keyRange);
+    OperationReader::Op op;
+    while (reader.next(op)) {
+        std::string fault;
+        if (op.what == OperationReader::Configure && !reconfigure) op.what = differential::Contains;
+        if (op.what != OperationReader::Configure) {
+            fault = runner.step(op.what, op.key, op.value);
+        } else if (op.key % 2 == 0) {
+            int maxC = op.value % 12 - 2;
+            auto got = differential::outcomeOf([&] { return map.setMaxCount(maxC), 0L; });
+            auto want = differential::outcomeOf([&] { return model.setMaxCount(maxC), 0L; });
+            if (!(got == want) || (maxC <= 0 && got.text != "maxCount needs to be larger than 0"))
+                fault =
+                    "setMaxCount(" + std::to_string(maxC) + ") gave " + differential::describe(got);
+            runner.requireAvlInvariant(false);
+        } else {
+            int maxR = op.value % 10 - 3;
+            map.setMaxRatio(maxR);
+            model.setMaxRatio(maxR);
+            runner.requireAvlInvariant(false);
+        }
+        if (fault.empty() && map.isBalanced() != rootWithinBalanceOf(map))
+            fault = "isBalanced is wrong";
+        if (!fault.empty()) return at(reader.index(), fault);
+    }
+    return "";
+}
+
+}  // namespace scenarios
+
+#endif
