@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <new>
-#include <random>
 #include <string>
 
 #include "arrayQueue.h"
 #include "circularArrayList.h"
+#include "models/randomBytes.h"
+#include "models/scenarios.h"
 #include "treeTestSupport.h"
 
 // Shows the private slots and capacity of a list, so the tests can see where elements live.
@@ -139,31 +139,11 @@ TEST(CircularArrayList, ListOfPointersLeavesThePointeesAlone) {
     EXPECT_EQ(*owned, 7);
 }
 
+// Random mixed use of a list and a queue against std::deque, errors included.
 TEST(CircularArrayList, MatchesADequeUnderRandomUse) {
-    std::mt19937 random(12345);
-    CircularArrayList<int> list;
-    std::deque<int> model;
-    for (int step = 0; step < 20000; ++step) {
-        int choice = random() % 5;
-        if (choice == 0) {
-            list.insertAtHead(step);
-            model.push_front(step);
-        } else if (choice == 1) {
-            list.insertAtTail(step);
-            model.push_back(step);
-        } else if (model.empty()) {
-            EXPECT_THROW(list.removeHead(), std::runtime_error);
-        } else if (choice == 2) {
-            ASSERT_EQ(list.removeHead(), model.front());
-            model.pop_front();
-        } else if (choice == 3) {
-            ASSERT_EQ(list.removeTail(), model.back());
-            model.pop_back();
-        } else {
-            int i = random() % model.size();
-            ASSERT_EQ(list.get(i), model[i]);
-        }
-        ASSERT_EQ(list.getSize(), static_cast<int>(model.size()));
+    for (unsigned seed : {1u, 2u, 3u}) {
+        std::vector<uint8_t> bytes = randomBytes(seed, 2 * 20000);
+        EXPECT_EQ(scenarios::runContainers(bytes.data(), bytes.size()), "") << "seed " << seed;
     }
 }
 

@@ -128,8 +128,15 @@ public:
 
     // Applies one operation; returns "" or what went wrong.
     std::string step(int operation, int key, int value) {
-        auto before = traversals<int, int>(map);
         bool present = expected.count(key) > 0;
+        // A call expected to fail must leave the map as it was. (One that fails unexpectedly shows
+        // as a wrong outcome already.)
+        bool mustFail =
+            operation == Insert
+                ? present
+                : (operation == Remove || operation == Update || operation == Find) && !present;
+        std::vector<std::vector<std::pair<int, int>>> before;
+        if (mustFail) before = traversals<int, int>(map);
         Outcome got, want;
         switch (operation) {
             case Insert:
@@ -164,7 +171,7 @@ public:
             if (!(got == modelled))
                 return differs(operation, key, value, got, modelled, "the model");
         }
-        if (got.failed && traversals<int, int>(map) != before)
+        if (mustFail && traversals<int, int>(map) != before)
             return std::string(nameOf(operation)) + " failed but changed the map";
         return checkState();
     }
@@ -232,7 +239,7 @@ private:
     }
 
     std::string checkExtremes() {
-        auto before = traversals<int, int>(map);
+        auto before = entries(map.getPreOrder());
         Outcome max = outcomeOf([&] { return static_cast<long>(map.getMax()); });
         Outcome min = outcomeOf([&] { return static_cast<long>(map.getMin()); });
         bool empty = expected.empty();
@@ -240,7 +247,7 @@ private:
         Outcome wantMin = empty ? failure(texts.getMin) : success(expected.begin()->first);
         if (!(max == wantMax) || !(min == wantMin))
             return "getMax and getMin gave " + describe(max) + " and " + describe(min);
-        if (traversals<int, int>(map) != before) return "getMax or getMin changed the map";
+        if (entries(map.getPreOrder()) != before) return "getMax or getMin changed the shape";
         return checkState();
     }
 };

@@ -11,11 +11,16 @@
 #include <string>
 #include <vector>
 
+#include <deque>
+#include <stdexcept>
+
 #include "AVLTree.h"
 #include "SPLAVL.h"
 #include "SplavlModel.h"
 #include "SplayTree.h"
 #include "SplayTreeModel.h"
+#include "arrayQueue.h"
+#include "circularArrayList.h"
 #include "differential.h"
 
 namespace scenarios {
@@ -56,7 +61,7 @@ private:
     size_t at = 0;
 };
 
-inline std::string at(int index, const std::string& fault) {
+inline std::string atOperation(int index, const std::string& fault) {
     return fault.empty() ? fault : "operation " + std::to_string(index) + ": " + fault;
 }
 
@@ -66,7 +71,7 @@ std::string runPlain(Runner& runner, OperationReader& reader) {
     while (reader.next(op)) {
         if (op.what == OperationReader::Configure) op.what = differential::Contains;
         std::string fault = runner.step(op.what, op.key, op.value);
-        if (!fault.empty()) return at(reader.index(), fault);
+        if (!fault.empty()) return atOperation(reader.index(), fault);
     }
     return "";
 }
@@ -129,7 +134,112 @@ inline std::string runSplavl(const uint8_t* data, size_t size, int keyRange, int
         }
         if (fault.empty() && map.isBalanced() != rootWithinBalanceOf(map))
             fault = "isBalanced is wrong";
-        if (!fault.empty()) return at(reader.index(), fault);
+        if (!fault.empty()) return atOperation(reader.index(), fault);
+    }
+    return "";
+}
+
+// The ring-buffer list and the queue against std::deque: every result, every error text, and
+// that a failing call changes nothing. Each operation takes two bytes: what, and an argument.
+inline std::string runContainers(const uint8_t* data, size_t size) {
+    CircularArrayList<std::string> list;
+    ArrayQueue<std::string> queue;
+    std::deque<std::string> listModel, queueModel;
+    auto contentsOf = [&list] {
+        std::deque<std::string> contents;
+        for (int i = 0; i < list.getSize(); ++i) contents.push_back(list.get(i));
+        return contents;
+    };
+    auto expectError = [](auto call, const std::string& text) {
+        try {
+            call();
+        } catch (const std::runtime_error& error) {
+            return error.what() == text ? std::string()
+                                        : "threw \"" + std::string(error.what()) + "\"";
+        }
+        return "no error, expected \"" + text + "\"";
+    };
+    for (size_t at = 0; at + 2 <= size; at += 2) {
+        int argument = data[at + 1];
+        std::string value = std::to_string(argument) + std::string(argument % 7, '*');
+        bool empty = listModel.empty();
+        std::string fault, got, want;
+        switch (data[at] % 11) {
+            case 0:
+            case 1:
+                list.insertAtHead(value);
+                listModel.push_front(value);
+                break;
+            case 2:
+            case 3:
+                list.insertAtTail(value);
+                listModel.push_back(value);
+                break;
+            case 4:
+                if (empty) {
+                    fault = expectError([&] { list.removeHead(); },
+                                        "Attempted to removeHead on an empty list.");
+                } else {
+                    got = list.removeHead(), want = listModel.front();
+                    listModel.pop_front();
+                }
+                break;
+            case 5:
+                if (empty) {
+                    fault = expectError([&] { list.removeTail(); },
+                                        "Attempted to removeTail on an empty list.");
+                } else {
+                    got = list.removeTail(), want = listModel.back();
+                    listModel.pop_back();
+                }
+                break;
+            case 6:
+                if (empty)
+                    fault = expectError([&] { list.peekHead(); },
+                                        "Attempted to peekHead on an empty list.") +
+                            expectError([&] { list.peekTail(); },
+                                        "Attempted to peekTail on an empty list.");
+                else
+                    got = list.peekHead() + "|" + list.peekTail(),
+                    want = listModel.front() + "|" + listModel.back();
+                break;
+            case 7: {
+                int i = argument % (static_cast<int>(listModel.size()) + 3) - 1;  // -1 to size + 1
+                if (i < 0 || i >= static_cast<int>(listModel.size()))
+                    fault = expectError([&] { list.get(i); }, "Attempted to get out of bounds.");
+                else
+                    got = list.get(i), want = listModel[i];
+                break;
+            }
+            case 8:
+                queue.enqueue(value);
+                queueModel.push_back(value);
+                break;
+            case 9:
+                if (queueModel.empty()) {
+                    fault = expectError([&] { queue.dequeue(); },
+                                        "Attempted to removeHead on an empty list.") +
+                            expectError([&] { queue.getFront(); },
+                                        "Attempted to peekHead on an empty list.");
+                } else {
+                    std::string front = queue.getFront();
+                    got = front + "|" + queue.dequeue(),
+                    want = queueModel.front() + "|" + queueModel.front();
+                    queueModel.pop_front();
+                }
+                break;
+            default:
+                if (list.isEmpty() != empty || queue.isEmpty() != queueModel.empty())
+                    fault = "isEmpty is wrong";
+        }
+        if (fault.empty() && got != want) fault = "read \"" + got + "\", expected \"" + want + "\"";
+        if (fault.empty() && list.getSize() != static_cast<int>(listModel.size()))
+            fault = "list size is wrong";
+        if (fault.empty() && queue.getSize() != static_cast<int>(queueModel.size()))
+            fault = "queue size is wrong";
+        if (fault.empty() && contentsOf() != listModel)
+            fault = "list contents differ from std::deque's";
+        if (!fault.empty()) return atOperation(static_cast<int>(at / 2 + 1), fault);
     }
     return "";
 }
