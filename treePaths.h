@@ -8,13 +8,16 @@
 // which a recursive descent would unwind, without a stack frame per level: the maps can be a
 // single path as long as they have entries.
 
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
-// Three-way key order: negative, zero or positive as a is before, equal to or after b. Texts
-// compare byte by byte in one pass; other keys by their < and >.
+// Three-way key order: negative, zero or positive as a is before, equal to or after b. Other keys
+// compare by their < and >; texts byte by byte (as unsigned bytes, a proper prefix first), in one
+// pass.
 template <typename K>
 int compareKeys(const K& a, const K& b) {
     if (a < b) return -1;
@@ -22,7 +25,17 @@ int compareKeys(const K& a, const K& b) {
     return 0;
 }
 
+// Most texts that a search meets differ within their first eight bytes, so those are compared
+// at once, as one big-endian number: the same order as byte by byte, without a call per level.
 inline int compareKeys(const std::string& a, const std::string& b) {
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (a.size() >= 8 && b.size() >= 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data(), 8);
+        std::memcpy(&y, b.data(), 8);
+        if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+    }
+#endif
     return a.compare(b);
 }
 

@@ -80,14 +80,15 @@ T CircularArrayList<T>::removeTail() {
 }
 
 // Called only on a full list. The elements move to slots 0 to capacity - 1 of an array twice as
-// large, in list order. Everything that can fail (the allocation, an element's copy) happens
-// before the list is touched, so a failure leaves it as it was.
+// large, in list order: moved where that cannot throw (the old array is freed right after),
+// copied otherwise. Everything that can fail (the allocation, an element's copy) happens before
+// the list is touched, so a failure leaves it as it was.
 template <typename T>
 void CircularArrayList<T>::expandCapacity() {
     if (capacity > largestCapacity / 2) throw std::bad_alloc();
     int newCapacity = 2 * capacity;
     std::unique_ptr<T[]> newArray(new T[newCapacity]);
-    for (int i = 0; i < capacity; ++i) newArray[i] = values[slotOf(i)];
+    for (int i = 0; i < capacity; ++i) newArray[i] = std::move_if_noexcept(values[slotOf(i)]);
     delete[] values;
     values = newArray.release();
     headPos = 0;

@@ -56,29 +56,25 @@ inline bool openedForReading(std::ifstream& file) {
     return !file.bad();
 }
 
-// Counts the phrases of one document in a new map. A document with fewer words than phraseSize
-// (an empty one too) has no complete phrase and gets an empty map; a document that cannot be
-// opened or read gets an empty map and a message. Words are read until the end of the file or
-// the first read error, so the last word counts whether or not white space follows it.
-inline PhraseMap* storeDoc(std::string fileName, int useAVL, int maxR, int maxC, int phraseSize) {
-    PhraseMap* map = newPhraseMap(useAVL, maxR, maxC);
-    std::ifstream file(fileName);
-    if (!openedForReading(file)) {
-        std::cerr << "Specific file did not open." << std::endl;
-        return map;
-    }
+// Calls `count(phrase, first)` for every phrase of a text, in order: the first phraseSize words
+// make the first phrase (first is true), and each further word slides the window one word on and
+// rebuilds the phrase from the whole window. A text with fewer words than phraseSize (an empty
+// one too) has no complete phrase. Words are read until the end of the text or the first read
+// error, so the last word counts whether or not white space follows it.
+template <typename Count>
+void forEachPhrase(std::istream& text, int phraseSize, Count count) {
     CircularArrayList<std::string> window;
     List<std::string>& words = window;  // the last phraseSize words, the oldest at the head
     std::string word;
     std::string phrase;
     for (int i = 0; i < phraseSize; ++i) {
-        if (!(file >> word)) return map;
+        if (!(text >> word)) return;
         words.insertAtTail(word);
         phrase += words.peekTail();
         phrase += ' ';
     }
-    map->insert(phrase, 1);
-    while (file >> word) {
+    count(phrase, true);
+    while (text >> word) {
         words.removeHead();
         phrase.clear();
         words.insertAtTail(word);
@@ -86,13 +82,35 @@ inline PhraseMap* storeDoc(std::string fileName, int useAVL, int maxR, int maxC,
             phrase += words.get(i);
             phrase += ' ';
         }
-        if (map->contains(phrase)) {
+        count(phrase, false);
+    }
+}
+
+// Counts every phrase of a text into `map`: the first with insert; each later one with contains,
+// then find and update when present, insert when not.
+inline void countPhrases(std::istream& text, PhraseMap* map, int phraseSize) {
+    forEachPhrase(text, phraseSize, [map](const std::string& phrase, bool first) {
+        if (first) {
+            map->insert(phrase, 1);
+        } else if (map->contains(phrase)) {
             int value = map->find(phrase);
             map->update(phrase, value + 1);
         } else {
             map->insert(phrase, 1);
         }
+    });
+}
+
+// Counts the phrases of one document in a new map of the selected kind. A document that cannot
+// be opened or read gets an empty map and a message.
+inline PhraseMap* storeDoc(std::string fileName, int useAVL, int maxR, int maxC, int phraseSize) {
+    PhraseMap* map = newPhraseMap(useAVL, maxR, maxC);
+    std::ifstream file(fileName);
+    if (!openedForReading(file)) {
+        std::cerr << "Specific file did not open." << std::endl;
+        return map;
     }
+    countPhrases(file, map, phraseSize);
     return map;
 }
 
