@@ -8,14 +8,15 @@
 #include "heightBalance.h"
 #include "treeWalks.h"
 
-// Insertion and removal pass every node on the changed path through `balance` once, bottom-up.
-// Both detect their error before the first link changes, so a failed call changes nothing.
+// Insertion and removal pass the nodes on the changed path through `balance`, bottom-up, until a
+// repaired subtree is as tall as it was: the balance invariant held before, so no node above can
+// change. Both detect their error before the first link changes, so a failed call changes nothing.
 
 template <typename K, typename V>
 AVLTreeNode<K, V>* AVLTree<K, V>::insertInSubtree(Node* current, K&& key, V&& value) {
     attachLeaf(&current, std::move(key), std::move(value), path, size,
                "AVLTree::insertInSubtreecalled on key already in tree.");
-    path.repairBottomUp([this](Node* node) { return balance(node); });
+    path.repairBottomUpUntilSettled(balanceUntilSettled<Node>);
     return current;
 }
 
@@ -28,9 +29,12 @@ void AVLTree<K, V>::updateInSubtree(Node* current, const K& key, V&& value) {
 
 template <typename K, typename V>
 AVLTreeNode<K, V>* AVLTree<K, V>::removeFromSubtree(Node* current, const K& key) {
-    auto balanceStep = [this](Node* node) { return balance(node); };
-    removeNode(&current, key, path, size, "AVLTree::remove called on key not in tree.", balanceStep,
-               balanceStep);
+    removeNode(
+        &current, key, path, size, "AVLTree::remove called on key not in tree.",
+        [](TreePath<Node>& changed) {
+            changed.repairBottomUpUntilSettled(balanceUntilSettled<Node>);
+        },
+        [this](Node* node) { return balance(node); });
     return current;
 }
 

@@ -55,14 +55,19 @@ SPLAVLNode<K, V>* SPLAVL<K, V>::removeFromSubtree(Node* current, const K& key) {
     const char* missingText = "SPLAVL::remove called on key not in tree.";
     auto balanceStep = [this](Node* node) { return balance(node); };
     if (inBalanceMode()) {
-        removeNode(&current, key, path, size, missingText, balanceStep, balanceStep);
+        removeNode(
+            &current, key, path, size, missingText,
+            [&balanceStep](TreePath<Node>& changed) { changed.repairBottomUp(balanceStep); },
+            balanceStep);
     } else {
         auto refreshHeight = [](Node* node) {
             computeHeightFromChildren(node);
             return node;
         };
-        auto unchanged = [](Node* node) { return node; };
-        removeNode(&current, key, path, size, missingText, refreshHeight, unchanged);
+        removeNode(
+            &current, key, path, size, missingText,
+            [&refreshHeight](TreePath<Node>& changed) { changed.repairBottomUp(refreshHeight); },
+            [](Node* node) { return node; });
     }
     return current;
 }

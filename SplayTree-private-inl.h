@@ -45,9 +45,9 @@ bool SplayTree<K, V>::containsInSubtree(Node** top, const K& key) {
 // Plain search-tree removal: nothing is splayed, and the top changes only when its own key goes.
 template <typename K, typename V>
 SplayTreeNode<K, V>* SplayTree<K, V>::removeFromSubtree(Node* current, const K& key) {
-    auto unchanged = [](Node* node) { return node; };
-    removeNode(&current, key, path, size, "SplayTree::remove called on key not in tree.", unchanged,
-               unchanged);
+    removeNode(
+        &current, key, path, size, "SplayTree::remove called on key not in tree.",
+        [](TreePath<Node>&) {}, [](Node* node) { return node; });
     return current;
 }
 

@@ -73,6 +73,17 @@ Node* balanceNode(Node* current) {
     return current;
 }
 
+// The AVL step for a tree whose every node was within the balance limits before the change below
+// it: once a repaired subtree is as tall as before, nothing above it can change, so `settled`
+// is set and the repair may stop there. The shapes and heights are those of repairing every node.
+template <typename Node>
+Node* balanceUntilSettled(Node* current, bool& settled) {
+    int heightBefore = current->height;
+    Node* top = balanceNode(current);
+    settled = top->height == heightBefore;
+    return top;
+}
+
 // Whether the root's two subtrees differ in height by at most one (true for an empty tree).
 // Only the root is examined.
 template <typename Node>

@@ -25,18 +25,26 @@ int compareKeys(const K& a, const K& b) {
     return 0;
 }
 
-// Most texts that a search meets differ within their first eight bytes, so those are compared
-// at once, as one big-endian number: the same order as byte by byte, without a call per level.
+// Texts compare eight bytes at a time, each chunk as one big-endian number, which orders them as
+// byte by byte does; then the bytes left over, then the lengths (a proper prefix comes first).
+// Most texts that a search meets differ within their first chunk, so a level of a descent costs
+// a load and a compare rather than a library call.
 inline int compareKeys(const std::string& a, const std::string& b) {
+    const unsigned char* x = reinterpret_cast<const unsigned char*>(a.data());
+    const unsigned char* y = reinterpret_cast<const unsigned char*>(b.data());
+    size_t common = a.size() < b.size() ? a.size() : b.size();
+    size_t i = 0;
 #if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    if (a.size() >= 8 && b.size() >= 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a.data(), 8);
-        std::memcpy(&y, b.data(), 8);
-        if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+    for (; i + 8 <= common; i += 8) {
+        std::uint64_t u, v;
+        std::memcpy(&u, x + i, 8);
+        std::memcpy(&v, y + i, 8);
+        if (u != v) return __builtin_bswap64(u) < __builtin_bswap64(v) ? -1 : 1;
     }
 #endif
-    return a.compare(b);
+    for (; i < common; ++i)
+        if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
 // Single rotations that change links only. `rotateRight` lifts the left child of `b` into its
@@ -70,6 +78,15 @@ public:
     template <typename Step>
     void repairBottomUp(Step step) {
         for (auto link = links.rbegin(); link != links.rend(); ++link) **link = step(**link);
+    }
+
+    // As repairBottomUp, but stops once `step(node, settled)` sets `settled`: the subtree it
+    // repaired looks to its ancestors as it did before, so they need nothing.
+    template <typename Step>
+    void repairBottomUpUntilSettled(Step step) {
+        bool settled = false;
+        for (auto link = links.rbegin(); link != links.rend() && !settled; ++link)
+            **link = step(**link, settled);
     }
 
     int depth() const { return static_cast<int>(links.size()); }
@@ -132,12 +149,11 @@ Node* findAndRepairPath(Node** top, const K& key, TreePath<Node>& path, Step ste
 
 // Search-tree removal. A node with two children takes the key and value of its in-order successor
 // (never the predecessor), whose node is removed instead. The node removed is replaced by
-// `replace(child)` for its only child, or by nothing; then every node on the path up from there
-// is repaired with `repair`. If the key is absent it throws `missingText` before anything has
-// changed.
-template <typename Node, typename K, typename Repair, typename Replace>
+// `replace(child)` for its only child, or by nothing; then `repairPath(path)` repairs the path up
+// from there. If the key is absent it throws `missingText` before anything has changed.
+template <typename Node, typename K, typename RepairPath, typename Replace>
 void removeNode(Node** top, const K& key, TreePath<Node>& path, int& size, const char* missingText,
-                Repair repair, Replace replace) {
+                RepairPath repairPath, Replace replace) {
     Node** link = descend(top, key, path);
     Node* current = *link;
     if (current == nullptr) throw std::runtime_error(missingText);
@@ -157,7 +173,7 @@ void removeNode(Node** top, const K& key, TreePath<Node>& path, int& size, const
     delete removed;
     --size;
     *link = child != nullptr ? replace(child) : nullptr;
-    path.repairBottomUp(repair);
+    repairPath(path);
 }
 
 #endif
