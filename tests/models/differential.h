@@ -12,6 +12,7 @@
 //    and pre-order entries (which fix the shape) as the model.
 // Used by the randomized unit tests and by the fuzzers.
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -85,23 +86,41 @@ inline std::string describe(const Outcome& o) {
     return o.failed ? "error \"" + o.text + "\"" : "result " + std::to_string(o.result);
 }
 
+// Drains a traversal queue into `out` (its storage kept for reuse) and deletes the queue.
 template <typename K, typename V>
-std::vector<std::pair<K, V>> entries(Queue<Pair<K, V>>* queue) {
-    std::vector<std::pair<K, V>> out;
+void drainInto(Queue<Pair<K, V>>* queue, std::vector<std::pair<K, V>>& out) {
+    out.clear();
     while (!queue->isEmpty()) {
         Pair<K, V> entry = queue->dequeue();
         out.push_back({entry.first, entry.second});
     }
     delete queue;
+}
+
+template <typename K, typename V>
+std::vector<std::pair<K, V>> entries(Queue<Pair<K, V>>* queue) {
+    std::vector<std::pair<K, V>> out;
+    drainInto(queue, out);
     return out;
 }
 
 // All four traversals, to see that a failing call changed nothing.
 template <typename K, typename V>
-std::vector<std::vector<std::pair<K, V>>> traversals(BST<K, V>& map) {
-    return {entries(map.getPreOrder()), entries(map.getInOrder()), entries(map.getPostOrder()),
-            entries(map.getLevelOrder())};
-}
+struct Traversals {
+    std::vector<std::pair<K, V>> orders[4];
+
+    void read(BST<K, V>& map) {
+        drainInto(map.getPreOrder(), orders[0]);
+        drainInto(map.getInOrder(), orders[1]);
+        drainInto(map.getPostOrder(), orders[2]);
+        drainInto(map.getLevelOrder(), orders[3]);
+    }
+    bool operator==(const Traversals& other) const {
+        for (int i = 0; i < 4; ++i)
+            if (orders[i] != other.orders[i]) return false;
+        return true;
+    }
+};
 
 enum Operation { Insert, Remove, Update, Find, Contains, Extremes, OperationCount };
 
@@ -135,8 +154,7 @@ public:
             operation == Insert
                 ? present
                 : (operation == Remove || operation == Update || operation == Find) && !present;
-        std::vector<std::vector<std::pair<int, int>>> before;
-        if (mustFail) before = traversals<int, int>(map);
+        if (mustFail) before.read(map);
         Outcome got, want;
         switch (operation) {
             case Insert:
@@ -171,22 +189,28 @@ public:
             if (!(got == modelled))
                 return differs(operation, key, value, got, modelled, "the model");
         }
-        if (mustFail && traversals<int, int>(map) != before)
-            return std::string(nameOf(operation)) + " failed but changed the map";
+        if (mustFail) {
+            after.read(map);
+            if (!(after == before))
+                return std::string(nameOf(operation)) + " failed but changed the map";
+        }
         return checkState();
     }
 
     // Everything the map shows against std::map, the shape's own facts and the model.
     std::string checkState() {
-        auto preOrder = entries(map.getPreOrder());
-        std::vector<int> keys;
+        drainInto(map.getPreOrder(), preOrder);
+        keys.clear();
         for (auto& entry : preOrder) keys.push_back(entry.first);
-        ShapeFacts facts = shapeFromPreOrder(keys);
-        std::vector<std::pair<int, int>> contents(expected.begin(), expected.end());
+        ShapeFacts facts = shapes.read(keys);
+        drainInto(map.getInOrder(), inOrder);
         std::ostringstream fault;
         if (map.getSize() != static_cast<int>(expected.size()))
             fault << "size " << map.getSize() << ", expected " << expected.size();
-        else if (entries(map.getInOrder()) != contents)
+        else if (!std::equal(inOrder.begin(), inOrder.end(), expected.begin(), expected.end(),
+                             [](const std::pair<int, int>& a, const std::pair<const int, int>& b) {
+                                 return a.first == b.first && a.second == b.second;
+                             }))
             fault << "the in-order contents differ from std::map's";
         else if (map.getHeight() != facts.height)
             fault << "getHeight " << map.getHeight() << ", real height " << facts.height;
@@ -211,6 +235,11 @@ private:
     ErrorTexts texts;
     std::map<int, int> expected;
     bool avlInvariant = false;
+    // Working storage of the checks, kept between steps.
+    Traversals<int, int> before, after;
+    std::vector<std::pair<int, int>> preOrder, inOrder, extremesBefore;
+    std::vector<int> keys;
+    ShapeReader shapes;
 
     Outcome applyToModel(int operation, int key, int value) {
         if constexpr (hasModel) {
@@ -239,7 +268,7 @@ private:
     }
 
     std::string checkExtremes() {
-        auto before = entries(map.getPreOrder());
+        drainInto(map.getPreOrder(), extremesBefore);
         Outcome max = outcomeOf([&] { return static_cast<long>(map.getMax()); });
         Outcome min = outcomeOf([&] { return static_cast<long>(map.getMin()); });
         bool empty = expected.empty();
@@ -247,7 +276,8 @@ private:
         Outcome wantMin = empty ? failure(texts.getMin) : success(expected.begin()->first);
         if (!(max == wantMax) || !(min == wantMin))
             return "getMax and getMin gave " + describe(max) + " and " + describe(min);
-        if (entries(map.getPreOrder()) != before) return "getMax or getMin changed the shape";
+        drainInto(map.getPreOrder(), preOrder);
+        if (preOrder != extremesBefore) return "getMax or getMin changed the shape";
         return checkState();
     }
 };
