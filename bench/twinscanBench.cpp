@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -278,7 +279,13 @@ void registerAll(const std::vector<Corpus>& all) {
                         return;
                     }
                 }
-                for (auto _ : state) loadWithHashCounts(corpus, counts);
+                for (auto _ : state) {
+                    // As for the maps, freeing the previous counts is not part of loading.
+                    state.PauseTiming();
+                    counts.clear();
+                    state.ResumeTiming();
+                    loadWithHashCounts(corpus, counts);
+                }
             });
         benchmark::RegisterBenchmark(
             ("compare/" + corpus.name + "/sorted-merge limit").c_str(),
@@ -298,6 +305,9 @@ void registerAll(const std::vector<Corpus>& all) {
 // Keeps the median processor time of every benchmark, for the ratio table.
 class MedianCollector : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal, so that a saved report reads cleanly.
+    MedianCollector() : ConsoleReporter(isatty(1) ? OO_ColorTabular : OO_Tabular) {}
+
     std::map<std::string, double> medians;  // by name without the aggregate suffix, in ms
 
     void ReportRuns(const std::vector<Run>& runs) override {
