@@ -6,8 +6,8 @@
 
 #include <fcntl.h>
 
+#include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,8 +74,24 @@ const std::string usage =
     "Incorrect number of arguments\nUsage: twinscan file-list phrase-size useAVL\n";
 const std::string badPhraseSize =
     "Incorrect number for phrase-size\nPhrase size must be greater than 0\n";
-// A time in the stream's default format: 0.25, 1.23457, 3e-05, 0.
-const std::string figure = "[0-9.]+(e[-+][0-9]+)?";
+// Whether `line` is `prefix` followed by `figures` times in the stream's default format (0.25,
+// 1.23457, 3e-05, 0), each followed by one space.
+bool isResultLine(const std::string& line, const std::string& prefix, int figures) {
+    if (line.compare(0, prefix.size(), prefix) != 0) return false;
+    std::string rest = line.substr(prefix.size());
+    for (int i = 0; i < figures; ++i) {
+        size_t space = rest.find(' ');
+        if (space == std::string::npos || space == 0) return false;
+        std::string figure = rest.substr(0, space);
+        char* end = nullptr;
+        std::strtod(figure.c_str(), &end);
+        if (*end != '\0' || figure[0] == '-' ||
+            figure.find_first_not_of("0123456789.e+-") != std::string::npos)
+            return false;
+        rest = rest.substr(space + 1);
+    }
+    return rest.empty();
+}
 
 TEST_F(CommandLine, WrongArgumentCountsGiveTheUsage) {
     for (std::vector<std::string> arguments :
@@ -109,9 +125,7 @@ TEST_F(CommandLine, SelectorZeroOrNoNumberRunsTheHybridSeries) {
         EXPECT_EQ(lines[2], "maxC Total-time Load-time - Compare-time");
         const char* intervals[] = {"1", "51", "101", "151", "201", "251"};
         for (int run = 0; run < 6; ++run)
-            EXPECT_TRUE(std::regex_match(
-                lines[3 + run], std::regex(std::string(intervals[run]) + " " + figure + " " +
-                                           figure + " " + figure + " ")))
+            EXPECT_TRUE(isResultLine(lines[3 + run], std::string(intervals[run]) + " ", 3))
                 << lines[3 + run];
     }
 }
@@ -131,9 +145,7 @@ TEST_F(CommandLine, OtherSelectorsRunOnceWithTheirOption) {
         EXPECT_EQ(lines[0], c.option);
         EXPECT_EQ(lines[1], "Order is: ");
         EXPECT_EQ(lines[2], "Total-time Load-time - Compare-time");
-        EXPECT_TRUE(
-            std::regex_match(lines[3], std::regex(figure + " " + figure + " " + figure + " ")))
-            << lines[3];
+        EXPECT_TRUE(isResultLine(lines[3], "", 3)) << lines[3];
         EXPECT_EQ(result.out.back(), '\n');
     }
 }
