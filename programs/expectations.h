@@ -2,7 +2,8 @@
 #define EXPECTATIONS_H
 
 // What the self-check programs share: each expectation names the behaviour it checks, and the
-// first one unmet stops the program with that name on standard error and exit status 1.
+// first one unmet stops the program with that name on standard error and exit status 1; when all
+// hold, the program prints one line, and fails as well if that line cannot be written.
 
 #include <cstdlib>
 #include <iostream>
@@ -26,6 +27,15 @@ inline const char*& programName() {
     if (!detail.empty()) std::cerr << " (" << detail << ")";
     std::cerr << std::endl;
     std::exit(1);
+}
+
+// Ends a program whose expectations all held: prints `summary` after the program's name. A line
+// that could not be written (standard output full or closed) is no success: status 1.
+inline int allHold(const std::string& summary) {
+    std::cout << programName() << ": " << summary << std::endl;
+    if (std::cout) return 0;
+    std::cerr << programName() << ": could not write the result" << std::endl;
+    return 1;
 }
 
 inline void expect(bool holds, const std::string& what) {

@@ -4,7 +4,6 @@
 // the error texts. Stops at the first unmet expectation; prints one line when all hold.
 
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -402,6 +401,5 @@ int main() {
     balanceModeBehavesAsAnAVLTree();
     balanceModeLookupsLeaveKeysInPlace();
     findAndUpdateCountTwice();
-    std::cout << "mixprobe: every hybrid map expectation holds" << std::endl;
-    return 0;
+    return allHold("every hybrid map expectation holds");
 }

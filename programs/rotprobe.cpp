@@ -3,7 +3,6 @@
 // the root by single rotations only, updates, removals without splaying, heights, extremes and the
 // error texts. Stops at the first unmet expectation; prints one line when all hold.
 
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -308,6 +307,5 @@ int main() {
     removingARootWithTwoChildren();
     heights();
     extremes();
-    std::cout << "rotprobe: every splay tree expectation holds" << std::endl;
-    return 0;
+    return allHold("every splay tree expectation holds");
 }
