@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "pair.h"
-#include "queue.h"
+#include "mapReadings.h"
 
 namespace expectations {
 
@@ -73,23 +72,6 @@ void expectError(Call call, const std::string& text, const std::string& what) {
         return;
     }
     unmet(what, "no error thrown");
-}
-
-// The keys, or the values, of a traversal queue, which is deleted.
-template <typename K, typename V>
-std::vector<K> keys(Queue<Pair<K, V>>* queue) {
-    std::vector<K> out;
-    while (!queue->isEmpty()) out.push_back(queue->dequeue().first);
-    delete queue;
-    return out;
-}
-
-template <typename K, typename V>
-std::vector<V> values(Queue<Pair<K, V>>* queue) {
-    std::vector<V> out;
-    while (!queue->isEmpty()) out.push_back(queue->dequeue().second);
-    delete queue;
-    return out;
 }
 
 }  // namespace expectations

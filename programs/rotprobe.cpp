@@ -32,10 +32,10 @@ void insertLettered(LetterTree& tree, const Keys& keys) {
 
 void expectShape(IntTree& tree, const Keys& pre, const Keys& in, const Keys& post,
                  const Keys& level, const std::string& what) {
-    expectEqual(keys(tree.getPreOrder()), pre, what + ": pre-order");
-    expectEqual(keys(tree.getInOrder()), in, what + ": in-order");
-    expectEqual(keys(tree.getPostOrder()), post, what + ": post-order");
-    expectEqual(keys(tree.getLevelOrder()), level, what + ": level order");
+    expectEqual(keysOf(tree.getPreOrder()), pre, what + ": pre-order");
+    expectEqual(keysOf(tree.getInOrder()), in, what + ": in-order");
+    expectEqual(keysOf(tree.getPostOrder()), post, what + ": post-order");
+    expectEqual(keysOf(tree.getLevelOrder()), level, what + ": level order");
 }
 
 void emptyMap() {
@@ -78,7 +78,7 @@ void ascendingInsertionsAndSearches() {
     insertOddKeys(tree, true);
     Keys path;
     for (int key = 199; key >= 1; key -= 2) path.push_back(key);
-    expectEqual(keys(tree.getPreOrder()), path, "ascending insertion builds a left path");
+    expectEqual(keysOf(tree.getPreOrder()), path, "ascending insertion builds a left path");
     expectEqual(tree.getHeight(), 99, "the path of 100 keys has height 99");
     for (int key = 1; key <= 199; key += 2) {
         expect(tree.contains(key), "contains finds odd key " + str(key));
@@ -92,13 +92,13 @@ void ascendingInsertionsAndSearches() {
         expect(tree.contains(key), "contains finds negative key " + str(key));
         expectEqual(tree.getRootKey(), key, "contains moves a negative key to the root");
     }
-    Keys before = keys(tree.getPreOrder());
+    Keys before = keysOf(tree.getPreOrder());
     for (int key = 1; key <= 199; key += 2)
         expectError([&] { tree.insert(key, 0); },
                     "SplayTree::insertInSubtreecalled on key already in tree.",
                     "inserting present key " + str(key));
     expectEqual(tree.getSize(), 200, "failed insertions leave the size at 200");
-    expectEqual(keys(tree.getPreOrder()), before, "failed insertions leave the shape alone");
+    expectEqual(keysOf(tree.getPreOrder()), before, "failed insertions leave the shape alone");
 }
 
 void threeKeyInsertionOrders() {
@@ -125,11 +125,11 @@ void threeKeyInsertionOrders() {
 void insertionSplays() {
     IntTree zigZag;
     for (int key : {10, 20, 30, 15}) zigZag.insert(key, 0);
-    expectEqual(keys(zigZag.getPreOrder()), Keys{15, 10, 30, 20},
+    expectEqual(keysOf(zigZag.getPreOrder()), Keys{15, 10, 30, 20},
                 "inserting 10 20 30 15 splays 15 up");
     IntTree zigZig;
     for (int key : {10, 20, 30, 25}) zigZig.insert(key, 0);
-    expectEqual(keys(zigZig.getPreOrder()), Keys{25, 20, 10, 30},
+    expectEqual(keysOf(zigZig.getPreOrder()), Keys{25, 20, 10, 30},
                 "inserting 10 20 30 25 splays 25 up");
 }
 
@@ -138,7 +138,7 @@ void searchNeverZigZigs() {
     for (int key = 1; key <= 7; ++key) tree.insert(key, key);
     expectEqual(tree.getHeight(), 6, "1 to 7 ascending is a path of height 6");
     expect(tree.contains(1), "contains finds the deepest key 1");
-    expectEqual(keys(tree.getPreOrder()), Keys{1, 7, 6, 5, 4, 3, 2},
+    expectEqual(keysOf(tree.getPreOrder()), Keys{1, 7, 6, 5, 4, 3, 2},
                 "a search rotates to the root by single rotations, never zig-zig");
     expectEqual(tree.getHeight(), 6, "the height stays 6 after the search");
 }
@@ -210,8 +210,8 @@ void updatesMoveToTheRoot() {
         for (auto [key, letter] : row.updates) tree.update(key, letter);
         std::string what = "updates after inserting " + show(row.inserted);
         expectEqual(tree.getRootKey(), row.root, what + ": root");
-        expectEqual(keys(tree.getPostOrder()), row.post, what + ": post-order keys");
-        expectEqual(values(tree.getPostOrder()), row.values, what + ": post-order values");
+        expectEqual(keysOf(tree.getPostOrder()), row.post, what + ": post-order keys");
+        expectEqual(valuesOf(tree.getPostOrder()), row.values, what + ": post-order values");
     }
 }
 
@@ -246,10 +246,10 @@ void removalDoesNotSplay() {
 void removingARootWithTwoChildren() {
     IntTree tree;
     for (int key : {5, 3, 8, 1, 4, 7, 9, 2, 6}) tree.insert(key, key);
-    expectEqual(keys(tree.getPreOrder()), Keys{6, 2, 1, 4, 3, 5, 8, 7, 9},
+    expectEqual(keysOf(tree.getPreOrder()), Keys{6, 2, 1, 4, 3, 5, 8, 7, 9},
                 "after 5 3 8 1 4 7 9 2 6");
     tree.remove(6);
-    expectEqual(keys(tree.getPreOrder()), Keys{7, 2, 1, 4, 3, 5, 8, 9},
+    expectEqual(keysOf(tree.getPreOrder()), Keys{7, 2, 1, 4, 3, 5, 8, 9},
                 "the successor takes the root's place");
     expectEqual(tree.getRootKey(), 7, "the successor's key is at the root");
     expectEqual(tree.getSize(), 8, "removing the root leaves size 8");
@@ -258,7 +258,7 @@ void removingARootWithTwoChildren() {
 void heights() {
     IntTree tree;
     for (int key : {4, 2, 1, 3, 6, 5, 7}) tree.insert(key, key);
-    expectEqual(keys(tree.getPreOrder()), Keys{7, 6, 5, 4, 3, 1, 2}, "after 4 2 1 3 6 5 7");
+    expectEqual(keysOf(tree.getPreOrder()), Keys{7, 6, 5, 4, 3, 1, 2}, "after 4 2 1 3 6 5 7");
     expectEqual(tree.getHeight(), 6, "that shape has height 6");
     for (int key = 1; key <= 7; ++key) {
         expectEqual(tree.getHeight(), 7 - key, "height before removing " + str(key));
