@@ -97,7 +97,7 @@ inline const char* nameOf(int operation) {
 struct NoModel {};
 
 // Map is a BST<int, int> implementation; Model is NoModel or offers the same operations (throwing
-// the same texts), getSize, getHeight, getRootKey and preOrder.
+// the same texts), getHeight, getRootKey and preOrder.
 template <typename Map, typename Model = NoModel>
 class Runner {
 public:
