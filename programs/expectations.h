@@ -74,6 +74,46 @@ void expectError(Call call, const std::string& text, const std::string& what) {
     unmet(what, "no error thrown");
 }
 
+// The cases' vocabulary: integer keys, letter values, and keys named in messages.
+using Keys = std::vector<int>;
+using Letters = std::vector<char>;
+
+inline std::string str(int n) {
+    return std::to_string(n);
+}
+
+// Key k carries the letter A + k - 1.
+inline char letterOf(int key) {
+    return static_cast<char>('A' + key - 1);
+}
+
+template <typename Map>
+void insertLettered(Map& map, const Keys& keys) {
+    for (int key : keys) map.insert(key, letterOf(key));
+}
+
+// Keys `from` to `to` in ascending order, each with itself as its value.
+template <typename Map>
+void insertAscending(Map& map, int from, int to) {
+    for (int key = from; key <= to; ++key) map.insert(key, key);
+}
+
+// The key sequences of a map's traversals.
+template <typename Map>
+void expectShape(Map& map, const Keys& pre, const Keys& post, const Keys& level,
+                 const std::string& what) {
+    expectEqual(keysOf(map.getPreOrder()), pre, what + ": pre-order");
+    expectEqual(keysOf(map.getPostOrder()), post, what + ": post-order");
+    expectEqual(keysOf(map.getLevelOrder()), level, what + ": level order");
+}
+
+template <typename Map>
+void expectShape(Map& map, const Keys& pre, const Keys& in, const Keys& post, const Keys& level,
+                 const std::string& what) {
+    expectEqual(keysOf(map.getInOrder()), in, what + ": in-order");
+    expectShape(map, pre, post, level, what);
+}
+
 }  // namespace expectations
 
 #endif

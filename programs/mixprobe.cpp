@@ -5,45 +5,25 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SPLAVL.h"
 #include "expectations.h"
+#include "moveToRootCases.h"
 
 using namespace expectations;
-using Keys = std::vector<int>;
-using Letters = std::vector<char>;
 using IntMap = SPLAVL<int, int>;
 using LetterMap = SPLAVL<int, char>;
 
 namespace {
 
-std::string str(int n) {
-    return std::to_string(n);
-}
-
 // Limits under which the cases below never measure: they run wholly in splay mode.
 const int noMeasuring = 1000;
 
-void expectShape(IntMap& map, const Keys& pre, const Keys& post, const Keys& level,
-                 const std::string& what) {
-    expectEqual(keysOf(map.getPreOrder()), pre, what + ": pre-order");
-    expectEqual(keysOf(map.getPostOrder()), post, what + ": post-order");
-    expectEqual(keysOf(map.getLevelOrder()), level, what + ": level order");
-}
-
-void insertAscending(IntMap& map, int from, int to) {
-    for (int key = from; key <= to; ++key) map.insert(key, key);
-}
-
 void splayModeInsertionsAndSearches() {
     IntMap map(noMeasuring, 1);
-    for (int i = 0; i < 100; ++i) {
-        map.insert(2 * i + 1, i);
-        expectEqual(map.getRootKey(), 2 * i + 1,
-                    "splay-mode insertion puts the new key at the root");
-        expectEqual(map.getSize(), i + 1, "each insertion grows the size by one");
-    }
+    insertOddKeysEachToTheRoot(map);
     for (int key = 1; key <= 199; key += 2) {
         expect(map.contains(key), "contains finds " + str(key));
         expectEqual(map.getRootKey(), key, "contains moves the key it finds to the root");
@@ -86,19 +66,7 @@ void threeKeyInsertionOrders() {
 
 void findAndUpdate() {
     IntMap map(noMeasuring, 1);
-    for (int i = 0; i < 100; ++i) map.insert(2 * i + 1, i);
-    for (int i = 0; i < 100; ++i) {
-        int key = 2 * i + 1;
-        expectEqual(map.find(key), i, "find returns the value of " + str(key));
-        expectEqual(map.getRootKey(), key, "find moves its key to the root");
-        map.update(key, 2 * i);
-        expectEqual(map.find(key), 2 * i, "find returns the updated value of " + str(key));
-        expectEqual(map.getRootKey(), key, "update and find leave the key at the root");
-    }
-    for (int key : {0, 200})
-        expectError([&] { map.find(key); }, "SPLAVL:find called on nonexistent node",
-                    "find(" + str(key) + ")");
-    expectEqual(map.getRootKey(), 199, "failed finds leave the last key touched at the root");
+    expectFindAndUpdateOfOddKeys(map, "SPLAVL:find called on nonexistent node");
     expectError([&] { map.update(200, 100); }, "SPLAVL:update called on nonexistent node",
                 "update(200, 100)");
     IntMap empty(noMeasuring, 1);
@@ -114,19 +82,7 @@ void findAndUpdate() {
 
 void lettersFoundAndRemoved() {
     LetterMap map(noMeasuring, 1);
-    for (auto [key, letter] : {std::pair{4, 'D'}, {3, 'C'}, {5, 'E'}, {1, 'A'}, {2, 'B'}}) {
-        map.insert(key, letter);
-        expectEqual(map.getRootKey(), key, "each new key becomes the root");
-    }
-    for (auto entry : {std::pair{4, 'D'}, {2, 'B'}, {1, 'A'}, {3, 'C'}, {5, 'E'}}) {
-        int key = entry.first;
-        expectEqual(map.find(key), entry.second, "find returns the letter of " + str(key));
-        expectEqual(map.getRootKey(), key, "find moves " + str(key) + " to the root");
-        map.remove(key);
-        expectError([&] { map.find(key); }, "SPLAVL:find called on nonexistent node",
-                    "find of removed " + str(key));
-    }
-    expectEqual(map.getSize(), 0, "removing every key empties the map");
+    expectLettersFoundAndRemoved(map, "SPLAVL:find called on nonexistent node");
 }
 
 void updatesMoveToTheRoot() {
@@ -142,7 +98,7 @@ void updatesMoveToTheRoot() {
                         {{1, 3, 2}, {{2, 'G'}, {2, 'E'}, {3, 'F'}, {2, 'M'}}, {'A', 'F', 'M'}}};
     for (const Row& row : rows) {
         LetterMap map(noMeasuring, 1);
-        for (int key : row.inserted) map.insert(key, static_cast<char>('A' + key - 1));
+        insertLettered(map, row.inserted);
         for (auto [key, letter] : row.updates) map.update(key, letter);
         expectEqual(valuesOf(map.getPostOrder()), row.post,
                     "post-order values after updates, order " + show(row.inserted));

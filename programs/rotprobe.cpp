@@ -4,39 +4,18 @@
 // error texts. Stops at the first unmet expectation; prints one line when all hold.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SplayTree.h"
 #include "expectations.h"
+#include "moveToRootCases.h"
 
 using namespace expectations;
-using Keys = std::vector<int>;
-using Letters = std::vector<char>;
 using IntTree = SplayTree<int, int>;
 using LetterTree = SplayTree<int, char>;
 
 namespace {
-
-std::string str(int n) {
-    return std::to_string(n);
-}
-
-// Key k carries the letter A + k - 1.
-char letterOf(int key) {
-    return static_cast<char>('A' + key - 1);
-}
-
-void insertLettered(LetterTree& tree, const Keys& keys) {
-    for (int key : keys) tree.insert(key, letterOf(key));
-}
-
-void expectShape(IntTree& tree, const Keys& pre, const Keys& in, const Keys& post,
-                 const Keys& level, const std::string& what) {
-    expectEqual(keysOf(tree.getPreOrder()), pre, what + ": pre-order");
-    expectEqual(keysOf(tree.getInOrder()), in, what + ": in-order");
-    expectEqual(keysOf(tree.getPostOrder()), post, what + ": post-order");
-    expectEqual(keysOf(tree.getLevelOrder()), level, what + ": level order");
-}
 
 void emptyMap() {
     IntTree tree;
@@ -62,20 +41,9 @@ void emptyMap() {
     expectEqual(tree.getHeight(), 0, "one insertion gives height 0");
 }
 
-// Odd keys 1, 3, ..., 199 in ascending order, key 2i + 1 with value i.
-void insertOddKeys(IntTree& tree, bool checkEach) {
-    for (int i = 0; i < 100; ++i) {
-        tree.insert(2 * i + 1, i);
-        if (!checkEach) continue;
-        expectEqual(tree.getRootKey(), 2 * i + 1,
-                    "ascending insertion puts the new key at the root");
-        expectEqual(tree.getSize(), i + 1, "ascending insertion grows the size by one");
-    }
-}
-
 void ascendingInsertionsAndSearches() {
     IntTree tree;
-    insertOddKeys(tree, true);
+    insertOddKeysEachToTheRoot(tree);
     Keys path;
     for (int key = 199; key >= 1; key -= 2) path.push_back(key);
     expectEqual(keysOf(tree.getPreOrder()), path, "ascending insertion builds a left path");
@@ -135,7 +103,7 @@ void insertionSplays() {
 
 void searchNeverZigZigs() {
     IntTree tree;
-    for (int key = 1; key <= 7; ++key) tree.insert(key, key);
+    insertAscending(tree, 1, 7);
     expectEqual(tree.getHeight(), 6, "1 to 7 ascending is a path of height 6");
     expect(tree.contains(1), "contains finds the deepest key 1");
     expectEqual(keysOf(tree.getPreOrder()), Keys{1, 7, 6, 5, 4, 3, 2},
@@ -145,35 +113,12 @@ void searchNeverZigZigs() {
 
 void findAndUpdateOddKeys() {
     IntTree tree;
-    insertOddKeys(tree, false);
-    for (int i = 0; i < 100; ++i) {
-        int key = 2 * i + 1;
-        expectEqual(tree.find(key), i, "find returns the value of " + str(key));
-        expectEqual(tree.getRootKey(), key, "find moves its key to the root");
-        tree.update(key, 2 * i);
-        expectEqual(tree.find(key), 2 * i, "find returns the updated value of " + str(key));
-        expectEqual(tree.getRootKey(), key, "update and find leave the key at the root");
-    }
-    for (int key : {0, 200})
-        expectError([&] { tree.find(key); }, "SplayTree:find called on nonexistent node",
-                    "find(" + str(key) + ")");
-    expectEqual(tree.getRootKey(), 199, "a failed find leaves the root alone");
+    expectFindAndUpdateOfOddKeys(tree, "SplayTree:find called on nonexistent node");
 }
 
 void findsAndRemovalsWithLetters() {
     LetterTree tree;
-    for (int key : {4, 3, 5, 1, 2}) {
-        tree.insert(key, letterOf(key));
-        expectEqual(tree.getRootKey(), key, "each new key becomes the root");
-    }
-    for (int key : {4, 2, 1, 3, 5}) {
-        expectEqual(tree.find(key), letterOf(key), "find returns the letter of " + str(key));
-        expectEqual(tree.getRootKey(), key, "find moves " + str(key) + " to the root");
-        tree.remove(key);
-        expectError([&] { tree.find(key); }, "SplayTree:find called on nonexistent node",
-                    "find of removed key " + str(key));
-    }
-    expectEqual(tree.getSize(), 0, "removing every key empties the map");
+    expectLettersFoundAndRemoved(tree, "SplayTree:find called on nonexistent node");
 }
 
 void updatesOneAtATime() {
