@@ -24,14 +24,8 @@ const int noMeasuring = 1000;
 void splayModeInsertionsAndSearches() {
     IntMap map(noMeasuring, 1);
     insertOddKeysEachToTheRoot(map);
-    for (int key = 1; key <= 199; key += 2) {
-        expect(map.contains(key), "contains finds " + str(key));
-        expectEqual(map.getRootKey(), key, "contains moves the key it finds to the root");
-    }
-    for (int i = 0; i < 100; ++i) {
-        map.insert(-(2 * i + 1), i);
-        expectEqual(map.getSize(), 101 + i, "negative insertions grow the size");
-    }
+    expectOddKeysEachFoundToTheRoot(map);
+    insertNegativeOddKeys(map);
     for (int key = -199; key <= 199; key += 2)
         expect(map.contains(key), "all 200 keys are found, " + str(key) + " too");
     for (int key = 1; key <= 199; key += 2)
@@ -218,23 +212,20 @@ void measuredRatios() {
         expect(!measuresSplayMode(row.build, row.ratio - 1, row.probe),
                what + " measure ratio " + str(row.ratio) + ", not less");
     }
-    // One entry measures the smallest int, which selects splay mode even under a negative limit.
-    IntMap leftChild(1, -1);
-    leftChild.insert(1, 1);
-    leftChild.insert(2, 2);
-    expectEqual(keysOf(leftChild.getPreOrder()), Keys{2, 1},
-                "inserting 1 then 2 measures one entry and splays");
-    leftChild.contains(1);
-    expectEqual(keysOf(leftChild.getPreOrder()), Keys{2, 1},
-                "balance mode leaves a root within the limits alone (left)");
-    IntMap rightChild(1, -1);
-    rightChild.insert(2, 2);
-    rightChild.insert(1, 1);
-    expectEqual(keysOf(rightChild.getPreOrder()), Keys{1, 2},
-                "inserting 2 then 1 measures one entry and splays");
-    rightChild.contains(2);
-    expectEqual(keysOf(rightChild.getPreOrder()), Keys{1, 2},
-                "balance mode leaves a root within the limits alone (right)");
+    // One entry measures the smallest int, which selects splay mode even under a negative limit;
+    // the search after it runs in balance mode and leaves a root within the limits alone, whether
+    // the root's only child is on its left or on its right.
+    for (const Keys& order : {Keys{1, 2}, Keys{2, 1}}) {
+        IntMap map(1, -1);
+        for (int key : order) map.insert(key, key);
+        const Keys splayed = {order[1], order[0]};
+        expectEqual(keysOf(map.getPreOrder()), splayed,
+                    "inserting " + show(order) + " measures one entry and splays");
+        map.contains(order[0]);
+        expectEqual(
+            keysOf(map.getPreOrder()), splayed,
+            "balance mode leaves a root within the limits alone, after inserting " + show(order));
+    }
 }
 
 void zeroIntervalMeasuresEveryOperation() {

@@ -28,6 +28,25 @@ void insertOddKeysEachToTheRoot(Map& map) {
     }
 }
 
+// contains finds each odd key, in ascending order, and moves it to the root.
+template <typename Map>
+void expectOddKeysEachFoundToTheRoot(Map& map) {
+    for (int key = 1; key <= 199; key += 2) {
+        expect(map.contains(key), "contains finds odd key " + str(key));
+        expectEqual(map.getRootKey(), key, "contains moves the key it finds to the root");
+    }
+}
+
+// The negative odd keys -1, -3, ..., -199, key -(2i + 1) with value i, into a map that holds the
+// 100 odd keys: the size grows by one each time.
+template <typename Map>
+void insertNegativeOddKeys(Map& map) {
+    for (int i = 0; i < 100; ++i) {
+        map.insert(-(2 * i + 1), i);
+        expectEqual(map.getSize(), 101 + i, "negative insertions grow the size");
+    }
+}
+
 // Over the odd keys: find returns each key's value and moves it to the root, update replaces it
 // there, and finds that miss leave the last key touched at the root.
 template <typename Map>

@@ -48,14 +48,8 @@ void ascendingInsertionsAndSearches() {
     for (int key = 199; key >= 1; key -= 2) path.push_back(key);
     expectEqual(keysOf(tree.getPreOrder()), path, "ascending insertion builds a left path");
     expectEqual(tree.getHeight(), 99, "the path of 100 keys has height 99");
-    for (int key = 1; key <= 199; key += 2) {
-        expect(tree.contains(key), "contains finds odd key " + str(key));
-        expectEqual(tree.getRootKey(), key, "contains moves the key it finds to the root");
-    }
-    for (int i = 0; i < 100; ++i) {
-        tree.insert(-(2 * i + 1), i);
-        expectEqual(tree.getSize(), 101 + i, "negative insertions grow the size");
-    }
+    expectOddKeysEachFoundToTheRoot(tree);
+    insertNegativeOddKeys(tree);
     for (int key = -1; key >= -199; key -= 2) {
         expect(tree.contains(key), "contains finds negative key " + str(key));
         expectEqual(tree.getRootKey(), key, "contains moves a negative key to the root");

@@ -113,6 +113,8 @@ private:
     }
     bool balanceMode() const { return currentRatio > maxRatio; }
 
+    // The two single rotations, each the other's mirror image: the child d of b takes b's place,
+    // and the heights are redone from the lower node up.
     static Node* rotateRight(Node* b) {
         Node* d = b->left;
         b->left = d->right;
