@@ -83,7 +83,8 @@ protected:
                 close(1);
             signal(SIGPIPE, conditions.output == Output::ClosedPipeIgnored ? SIG_IGN : SIG_DFL);
             rlimit memory = {conditions.memory, conditions.memory};
-            if (setrlimit(RLIMIT_AS, &memory) != 0) _exit(126);
+            if (conditions.memory != RLIM_INFINITY && setrlimit(RLIMIT_AS, &memory) != 0)
+                _exit(126);
             std::vector<char*> argv = {const_cast<char*>(TWINSCAN_PATH)};
             for (const std::string& argument : arguments)
                 argv.push_back(const_cast<char*>(argument.c_str()));
@@ -243,8 +244,16 @@ TEST_F(CommandLine, AReportThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
+// The address sanitizer reserves far more address space than a tight limit allows, and reports
+// memory running out itself: under it, the cases that need a limit are left out.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool memoryCanBeLimited = false;
+#else
+constexpr bool memoryCanBeLimited = true;
+#endif
+
 // A case of hostile input: the file list (its text, or the path of a special file), the other
-// two arguments, and what twinscan must do under a tight memory limit.
+// two arguments, and what twinscan must do, with 64 MB of address space where `limited`.
 struct Hostile {
     const char* what;
     std::string list;  // the text of files.txt, unless `listPath` is set
@@ -255,12 +264,10 @@ struct Hostile {
     std::string err;
     size_t reportLines;  // header and result lines on standard output
     const char* needs;   // a special file the case reads, skipped where the system lacks it
+    bool limited = true;
 };
 
-TEST_F(CommandLine, HostileInputUnderAMemoryLimitGivesAClearMessageAndACleanExit) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer reserves more address space than these limits allow";
-#endif
+TEST_F(CommandLine, HostileInputGivesAClearMessageAndACleanExit) {
     corpus();
     std::string bigDocument;  // 20000 words: one phrase of 15000 of them takes about 80 KB
     for (int i = 0; i < 20000; ++i) bigDocument += "w" + std::to_string(i % 997) + " ";
@@ -272,7 +279,7 @@ TEST_F(CommandLine, HostileInputUnderAMemoryLimitGivesAClearMessageAndACleanExit
     const Hostile cases[] = {
         {"a name with a NUL byte opens nothing",
          "one.txt" + std::string(1, '\0') + "two.txt\nthree.txt\n", "", "2", "2", 0,
-         "Specific file did not open.\n", 4, nullptr},
+         "Specific file did not open.\n", 4, nullptr, false},
         {"an endless word in a document", "/dev/zero\none.txt\n", "", "2", "2", 0,
          "twinscan: could not read the document /dev/zero to its end\n", 4, "/dev/zero"},
         {"an endless name in the list", "", "/dev/zero", "2", "1", 0,
@@ -285,9 +292,11 @@ TEST_F(CommandLine, HostileInputUnderAMemoryLimitGivesAClearMessageAndACleanExit
          3, nullptr},
     };
     for (const Hostile& c : cases) {
-        if (c.needs && !std::filesystem::exists(c.needs)) continue;
+        if ((c.needs && !std::filesystem::exists(c.needs)) || (c.limited && !memoryCanBeLimited))
+            continue;
         std::string list = c.listPath.empty() ? file("files.txt", c.list) : c.listPath;
-        Result result = run({list, c.phraseSize, c.selector}, Conditions{64 << 20, Output::File});
+        rlim_t memory = c.limited ? 64 << 20 : RLIM_INFINITY;
+        Result result = run({list, c.phraseSize, c.selector}, Conditions{memory, Output::File});
         EXPECT_EQ(result.status, c.status) << c.what;
         EXPECT_EQ(result.err, c.err) << c.what;
         EXPECT_EQ(result.outLines().size(), c.reportLines) << c.what << ":\n" << result.out;
