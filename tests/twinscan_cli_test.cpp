@@ -330,4 +330,5 @@ TEST_F(CommandLine, AFailedWriteEndsTheReportAtOnce) {
         }
     }
 }
+
 }  // namespace
