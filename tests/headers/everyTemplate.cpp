@@ -31,6 +31,7 @@ class PlainValue {
 public:
     PlainValue() = default;
     explicit PlainValue(double w) : weight(w) {}
+    double getWeight() const { return weight; }
 
 private:
     double weight = 0;
