@@ -152,7 +152,8 @@ void PrintTo(const MapKind& kind, std::ostream* out) {
     *out << kind.name;
 }
 
-// A tree with leaves, nodes with one child and nodes with two, in every kind of map.
+// Thirteen keys: each map gives them a shape of its own, with leaves, nodes with one child and
+// nodes with two.
 const int fixtureKeys[] = {50, 30, 70, 20, 40, 60, 80, 35, 45, 65, 10, 75, 42};
 
 std::unique_ptr<Map> filled(const MapKind& kind) {
@@ -173,77 +174,42 @@ struct Outcome {
 
 struct Operation {
     const char* name;
-    std::function<std::optional<int>(Map&)> call;
+    std::function<int(Map&)> call;  // what the call returns, as a number
 };
 
+// For the calls that return nothing.
+template <typename Call>
+std::function<int(Map&)> noResult(Call call) {
+    return [call](Map& m) {
+        call(m);
+        return 0;
+    };
+}
+
 template <typename Traversal>
-std::optional<int> countTraversal(Map& map, Traversal traversal) {
+int countTraversal(Map& map, Traversal traversal) {
     std::unique_ptr<Queue<Pair<FragileKey, FragileValue>>> queue((map.*traversal)());
     return queue->getSize();
 }
 
 const Operation operations[] = {
-    {"insertNewSmallest",
-     [](Map& m) {
-         m.insert(5, 1);
-         return std::nullopt;
-     }},
-    {"insertNewInside",
-     [](Map& m) {
-         m.insert(43, 1);
-         return std::nullopt;
-     }},
-    {"insertNewLargest",
-     [](Map& m) {
-         m.insert(90, 1);
-         return std::nullopt;
-     }},
-    {"insertPresent",
-     [](Map& m) {
-         m.insert(40, 1);
-         return std::nullopt;
-     }},
-    {"containsDeep", [](Map& m) { return std::optional<int>(m.contains(42)); }},
-    {"containsAbsent", [](Map& m) { return std::optional<int>(m.contains(41)); }},
-    {"findDeep", [](Map& m) { return std::optional<int>(m.find(35).amount); }},
-    {"findAbsent", [](Map& m) { return std::optional<int>(m.find(36).amount); }},
-    {"updateDeep",
-     [](Map& m) {
-         m.update(65, 7);
-         return std::nullopt;
-     }},
-    {"updateAbsent",
-     [](Map& m) {
-         m.update(66, 7);
-         return std::nullopt;
-     }},
-    {"removeLeaf",
-     [](Map& m) {
-         m.remove(10);
-         return std::nullopt;
-     }},
-    {"removeOneChild",
-     [](Map& m) {
-         m.remove(80);
-         return std::nullopt;
-     }},
-    {"removeTwoChildren",
-     [](Map& m) {
-         m.remove(30);
-         return std::nullopt;
-     }},
-    {"removeFirstInserted",
-     [](Map& m) {
-         m.remove(50);
-         return std::nullopt;
-     }},
-    {"removeAbsent",
-     [](Map& m) {
-         m.remove(31);
-         return std::nullopt;
-     }},
-    {"getMax", [](Map& m) { return std::optional<int>(m.getMax().id); }},
-    {"getMin", [](Map& m) { return std::optional<int>(m.getMin().id); }},
+    {"insertNewSmallest", noResult([](Map& m) { m.insert(5, 1); })},
+    {"insertNewInside", noResult([](Map& m) { m.insert(43, 1); })},
+    {"insertNewLargest", noResult([](Map& m) { m.insert(90, 1); })},
+    {"insertPresent", noResult([](Map& m) { m.insert(40, 1); })},
+    {"containsInside", [](Map& m) { return int(m.contains(42)); }},
+    {"containsAbsent", [](Map& m) { return int(m.contains(41)); }},
+    {"findInside", [](Map& m) { return m.find(35).amount; }},
+    {"findAbsent", [](Map& m) { return m.find(36).amount; }},
+    {"updateInside", noResult([](Map& m) { m.update(65, 7); })},
+    {"updateAbsent", noResult([](Map& m) { m.update(66, 7); })},
+    {"removeSmallest", noResult([](Map& m) { m.remove(10); })},
+    {"removeLargest", noResult([](Map& m) { m.remove(80); })},
+    {"removeInside", noResult([](Map& m) { m.remove(30); })},
+    {"removeFirstInserted", noResult([](Map& m) { m.remove(50); })},
+    {"removeAbsent", noResult([](Map& m) { m.remove(31); })},
+    {"getMax", [](Map& m) { return m.getMax().id; }},
+    {"getMin", [](Map& m) { return m.getMin().id; }},
     {"getPreOrder", [](Map& m) { return countTraversal(m, &Map::getPreOrder); }},
     {"getInOrder", [](Map& m) { return countTraversal(m, &Map::getInOrder); }},
     {"getPostOrder", [](Map& m) { return countTraversal(m, &Map::getPostOrder); }},
