@@ -2,7 +2,7 @@
 // its work. Keys and values here can be made to throw from a comparison, a copy or an assignment,
 // and the allocator can be made to fail, at any chosen step of a call; every step of every
 // operation of every map is tried in turn. Also: the maps move, and a moved-from map is empty and
-// usable.
+// usable. This file is a test program of its own: it replaces operator new.
 
 #include <gtest/gtest.h>
 
