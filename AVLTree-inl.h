@@ -22,11 +22,7 @@ AVLTree<K, V>::AVLTree(AVLTree&& other) noexcept
 
 template <typename K, typename V>
 AVLTree<K, V>& AVLTree<K, V>::operator=(AVLTree&& other) noexcept {
-    if (this != &other) {
-        traverseAndDelete(root);
-        size = std::exchange(other.size, 0);
-        root = std::exchange(other.root, nullptr);
-    }
+    twinscan::detail::takeOverTree(root, size, other.root, other.size);
     return *this;
 }
 

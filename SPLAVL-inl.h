@@ -32,9 +32,7 @@ SPLAVL<K, V>::SPLAVL(SPLAVL&& other) noexcept
 template <typename K, typename V>
 SPLAVL<K, V>& SPLAVL<K, V>::operator=(SPLAVL&& other) noexcept {
     if (this != &other) {
-        traverseAndDelete(root);
-        size = std::exchange(other.size, 0);
-        root = std::exchange(other.root, nullptr);
+        twinscan::detail::takeOverTree(root, size, other.root, other.size);
         currentCount = std::exchange(other.currentCount, 0);
         maxCount = other.maxCount;
         currentRatio = std::exchange(other.currentRatio, 0);

@@ -22,11 +22,7 @@ SplayTree<K, V>::SplayTree(SplayTree&& other) noexcept
 
 template <typename K, typename V>
 SplayTree<K, V>& SplayTree<K, V>::operator=(SplayTree&& other) noexcept {
-    if (this != &other) {
-        traverseAndDelete(root);
-        size = std::exchange(other.size, 0);
-        root = std::exchange(other.root, nullptr);
-    }
+    twinscan::detail::takeOverTree(root, size, other.root, other.size);
     return *this;
 }
 

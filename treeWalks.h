@@ -162,6 +162,16 @@ void deleteSubtree(Node* current) {
     }
 }
 
+// Move assignment of a map's tree: frees the nodes under `root`, then takes over `otherRoot` and
+// `otherSize`, leaving the other map empty. Moving a map onto itself keeps it.
+template <typename Node>
+void takeOverTree(Node*& root, int& size, Node*& otherRoot, int& otherSize) {
+    if (&root == &otherRoot) return;
+    deleteSubtree(root);
+    root = std::exchange(otherRoot, nullptr);
+    size = std::exchange(otherSize, 0);
+}
+
 // The height of a subtree in edges (-1 when empty), by a walk over every node.
 template <typename Node>
 int measureHeight(const Node* current) {

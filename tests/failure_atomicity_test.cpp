@@ -26,7 +26,7 @@ namespace {
 
 // What can fail. Every comparison, copy or assignment of a fragile key or value, and every
 // allocation, takes one step of a countdown while its kind is armed; the step that reaches zero
-// fails. Moves never fail, as for most types.
+// fails. Constructing by a move never fails, as for most types; assigning, even by a move, may.
 enum Hazard : unsigned { comparison = 1, copy = 2, assignment = 4, allocation = 8, anything = 15 };
 
 unsigned armedHazards = 0;
@@ -46,59 +46,42 @@ void step(Hazard hazard) {
     if (stepFails(hazard)) throw Fault();
 }
 
-struct FragileKey {
-    int id = 0;
+// A number whose comparisons, copies and assignments may fail. Keys and values are both of this
+// kind; the maps never compare values, so their comparisons take steps only for keys.
+struct Fragile {
+    int n = 0;
 
-    FragileKey() = default;
-    FragileKey(int i) : id(i) {}
-    FragileKey(const FragileKey& other) : id(other.id) { step(copy); }
-    FragileKey(FragileKey&& other) noexcept : id(other.id) {}
-    FragileKey& operator=(const FragileKey& other) {
+    Fragile() = default;
+    Fragile(int number) : n(number) {}
+    Fragile(const Fragile& other) : n(other.n) { step(copy); }
+    Fragile(Fragile&& other) noexcept : n(other.n) {}
+    Fragile& operator=(const Fragile& other) {
         step(assignment);
-        id = other.id;
+        n = other.n;
         return *this;
     }
-    FragileKey& operator=(FragileKey&& other) noexcept {
-        id = other.id;
+    Fragile& operator=(Fragile&& other) {
+        step(assignment);
+        n = other.n;
         return *this;
     }
 };
 
-bool operator<(const FragileKey& a, const FragileKey& b) {
+bool operator<(const Fragile& a, const Fragile& b) {
     step(comparison);
-    return a.id < b.id;
+    return a.n < b.n;
 }
-bool operator>(const FragileKey& a, const FragileKey& b) {
+bool operator>(const Fragile& a, const Fragile& b) {
     step(comparison);
-    return a.id > b.id;
+    return a.n > b.n;
 }
 // For the tests' own snapshots only; the maps never use it.
-bool operator==(const FragileKey& a, const FragileKey& b) {
-    return a.id == b.id;
+bool operator==(const Fragile& a, const Fragile& b) {
+    return a.n == b.n;
 }
 
-struct FragileValue {
-    int amount = 0;
-
-    FragileValue() = default;
-    FragileValue(int a) : amount(a) {}
-    FragileValue(const FragileValue& other) : amount(other.amount) { step(copy); }
-    FragileValue(FragileValue&& other) noexcept : amount(other.amount) {}
-    FragileValue& operator=(const FragileValue& other) {
-        step(assignment);
-        amount = other.amount;
-        return *this;
-    }
-    FragileValue& operator=(FragileValue&& other) {
-        step(assignment);
-        amount = other.amount;
-        return *this;
-    }
-};
-
-bool operator==(const FragileValue& a, const FragileValue& b) {
-    return a.amount == b.amount;
-}
+using FragileKey = Fragile;
+using FragileValue = Fragile;
 
 }  // namespace
 
@@ -199,8 +182,8 @@ const Operation operations[] = {
     {"insertPresent", noResult([](Map& m) { m.insert(40, 1); })},
     {"containsInside", [](Map& m) { return int(m.contains(42)); }},
     {"containsAbsent", [](Map& m) { return int(m.contains(41)); }},
-    {"findInside", [](Map& m) { return m.find(35).amount; }},
-    {"findAbsent", [](Map& m) { return m.find(36).amount; }},
+    {"findInside", [](Map& m) { return m.find(35).n; }},
+    {"findAbsent", [](Map& m) { return m.find(36).n; }},
     {"updateInside", noResult([](Map& m) { m.update(65, 7); })},
     {"updateAbsent", noResult([](Map& m) { m.update(66, 7); })},
     {"removeSmallest", noResult([](Map& m) { m.remove(10); })},
@@ -208,8 +191,8 @@ const Operation operations[] = {
     {"removeInside", noResult([](Map& m) { m.remove(30); })},
     {"removeFirstInserted", noResult([](Map& m) { m.remove(50); })},
     {"removeAbsent", noResult([](Map& m) { m.remove(31); })},
-    {"getMax", [](Map& m) { return m.getMax().id; }},
-    {"getMin", [](Map& m) { return m.getMin().id; }},
+    {"getMax", [](Map& m) { return m.getMax().n; }},
+    {"getMin", [](Map& m) { return m.getMin().n; }},
     {"getPreOrder", [](Map& m) { return countTraversal(m, &Map::getPreOrder); }},
     {"getInOrder", [](Map& m) { return countTraversal(m, &Map::getInOrder); }},
     {"getPostOrder", [](Map& m) { return countTraversal(m, &Map::getPostOrder); }},
@@ -332,7 +315,7 @@ TEST_P(FailureCases, RemovingANodeWithTwoChildrenAssignsNoValue) {
     armedHazards = 0;
     std::vector<std::pair<FragileKey, FragileValue>> expected;
     for (int key : {1, 2, 3})
-        if (key != onlyNodeWithTwoChildren.id) expected.push_back({key, key * 10});
+        if (key != onlyNodeWithTwoChildren.n) expected.push_back({key, key * 10});
     EXPECT_EQ(drain(map->getInOrder()), expected);
     EXPECT_EQ(map->getSize(), 2);
     EXPECT_FALSE(map->contains(onlyNodeWithTwoChildren));
@@ -359,7 +342,7 @@ void expectMovesKeepEverything(std::function<MapType()> make) {
         EXPECT_TRUE(drain(original.getInOrder()).empty());
         original.insert(1, 2);
         EXPECT_TRUE(original.contains(1));
-        EXPECT_EQ(original.find(1).amount, 2);
+        EXPECT_EQ(original.find(1).n, 2);
 
         MapType target = make();
         target.insert(99, 1);
