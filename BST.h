@@ -1,8 +1,8 @@
-#ifndef BST_H
-#define BST_H
+#ifndef TWINSCAN_BST_H
+#define TWINSCAN_BST_H
 
+#include "library/queue.h"
 #include "pair.h"
-#include "queue.h"
 
 // An ordered map from unique keys to values, kept as a binary search tree.
 //

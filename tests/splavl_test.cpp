@@ -12,6 +12,8 @@
 #include "models/scenarios.h"
 #include "treeTestSupport.h"
 
+using twinscan::detail::heightToLogRatio;
+
 TEST(SplavlRatio, TruncatesHeightOverLogSizeInSinglePrecision) {
     struct Case {
         int height, size, ratio;
