@@ -71,9 +71,17 @@ inline bool operator>(const CountedInt& a, const CountedInt& b) {
 }
 
 // The plain key that a counted key stands for, and back.
-inline int plainKey(int key) { return key; }
-inline int plainKey(const CountedInt& key) { return key.number; }
-inline const std::string& plainKey(const std::string& key) { return key; }
-inline const std::string& plainKey(const CountedText& key) { return key.text; }
+inline int plainKey(int key) {
+    return key;
+}
+inline int plainKey(const CountedInt& key) {
+    return key.number;
+}
+inline const std::string& plainKey(const std::string& key) {
+    return key;
+}
+inline const std::string& plainKey(const CountedText& key) {
+    return key.text;
+}
 
 #endif
