@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -79,6 +80,14 @@ public:
         return "one of twinscan's calls, counting from the first document's loading";
     }
 };
+
+// The most key comparisons that a kind may make on a cell: 30 log2(n) per call. A balanced tree
+// needs about log2(n) per search; a kind that needs thirty times that is left out of the cell (and
+// of the larger sizes), as its rules make the size impractical for a study of twenty minutes.
+inline long comparisonLimit(const Cell& cell) {
+    double perCall = 30 * std::log2(static_cast<double>(std::max(2L, cell.size())));
+    return static_cast<long>(perCall * static_cast<double>(cell.calls()));
+}
 
 // Where a checked run first differs from the reference run, or empty when it does not.
 inline std::string firstDifference(const CheckedRun& reference, const CheckedRun& run,

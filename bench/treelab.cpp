@@ -13,7 +13,7 @@
 // Every cell is first run with counting keys on every map and compared with std::map's run (the
 // result of every call, the final contents); a difference ends the study with status 1, naming
 // the map, the workload and the first differing call. A map whose run needs more than
-// 100 log2(n) key comparisons per call is stopped and shown as "stopped" (and so at every larger
+// 30 log2(n) key comparisons per call is stopped and shown as "stopped" (and so at every larger
 // size): its rules make that size impractical. The kinds are then timed in turn, interleaved,
 // `repetitions` times (processor time of the timed phase only; the median is reported).
 //
@@ -26,6 +26,7 @@
 #include <malloc.h>
 
 #include <sys/stat.h>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -225,8 +226,7 @@ std::vector<Measure> runCell(const Cell& cell, const std::vector<Kind>& kinds,
     std::vector<Measure> measures(kinds.size());
     std::vector<CheckedRun> checked(kinds.size());
     CheckedRun reference = cell.checkedRun(peerKind<StdMapOf>("std::map"), 0);
-    const long limit = static_cast<long>(100 * std::log2(std::max(2L, cell.size())) *
-                                         static_cast<double>(cell.calls()));
+    const long limit = comparisonLimit(cell);
     std::vector<size_t> timed;
     for (size_t k = 0; k < kinds.size(); ++k) {
         if (stopped.count({cell.workload(), kinds[k].name})) {
@@ -270,6 +270,15 @@ std::vector<Measure> runCell(const Cell& cell, const std::vector<Kind>& kinds,
         measures[k].nsPerCall =
             1e9 * median(seconds[k]) / static_cast<double>(std::max(1L, checked[k].operations));
     return measures;
+}
+
+// Creates a directory and every missing one above it.
+bool makeDirectories(const std::string& path) {
+    for (size_t end = 1; end <= path.size(); ++end) {
+        if (end < path.size() && path[end] != '/') continue;
+        if (mkdir(path.substr(0, end).c_str(), 0777) != 0 && errno != EEXIST) return false;
+    }
+    return true;
 }
 
 FILE* openOutput(const Options& options, const std::string& name) {
@@ -483,12 +492,10 @@ Options parse(int argc, char** argv) {
 int main(int argc, char** argv) {
     Options options = parse(argc, argv);
     double begun = processorSeconds();
-    if (options.mode != Options::check) {
-        std::string command = "mkdir -p '" + options.out + "'";
-        if (std::system(command.c_str()) != 0) {
-            std::fprintf(stderr, "treelab: cannot create %s\n", options.out.c_str());
-            return 1;
-        }
+    if (options.mode != Options::check && !makeDirectories(options.out)) {
+        std::fprintf(stderr, "treelab: cannot create %s: %s\n", options.out.c_str(),
+                     std::strerror(errno));
+        return 1;
     }
     std::vector<Family> all = families(options);
     FILE* cells =

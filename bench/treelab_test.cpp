@@ -128,7 +128,7 @@ TEST(StudyCheck, ComparesTheFinalContentsOfTextMaps) {
 
 TEST(StudyLimit, StopsAMoveToRootTreeOnSortedKeysButNotABalancedOne) {
     IntCell cell(workload::sortedThenMisses(10000, 2), 10000);
-    const long limit = static_cast<long>(100 * std::log2(10000.0) * cell.calls());
+    const long limit = comparisonLimit(cell);
     EXPECT_THROW(cell.checkedRun(treeKind<SplayTree>("SplayTree"), limit), ComparisonLimitReached);
     CheckedRun avl = cell.checkedRun(treeKind<AVLTree>("AVLTree"), limit);
     EXPECT_LT(avl.comparisons, 20 * avl.operations);
