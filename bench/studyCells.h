@@ -113,23 +113,24 @@ inline std::string firstDifference(const CheckedRun& reference, const CheckedRun
     return "";
 }
 
-template <typename K>
-void appendContents(BST<K, int>& map, std::vector<long>& contents) {
-    std::unique_ptr<Queue<Pair<K, int>>> inOrder(map.getInOrder());
-    while (!inOrder->isEmpty()) {
-        Pair<K, int> entry = inOrder->dequeue();
-        contents.push_back(static_cast<long>(std::hash<std::string>()(entry.first)));
-        contents.push_back(entry.second);
-    }
-}
-
-template <>
+// A map's entries in key order, appended as (key, value) numbers: integer keys as they are, texts
+// by their hash. Reading them is not part of the run, so the comparison tally starts afresh.
 inline void appendContents(BST<CountedInt, int>& map, std::vector<long>& contents) {
-    ComparisonCounter::start();  // reading the contents is not part of the run
+    ComparisonCounter::start();
     std::unique_ptr<Queue<Pair<CountedInt, int>>> inOrder(map.getInOrder());
     while (!inOrder->isEmpty()) {
         Pair<CountedInt, int> entry = inOrder->dequeue();
         contents.push_back(entry.first.number);
+        contents.push_back(entry.second);
+    }
+}
+
+inline void appendContents(BST<std::string, int>& map, std::vector<long>& contents) {
+    ComparisonCounter::start();
+    std::unique_ptr<Queue<Pair<std::string, int>>> inOrder(map.getInOrder());
+    while (!inOrder->isEmpty()) {
+        Pair<std::string, int> entry = inOrder->dequeue();
+        contents.push_back(static_cast<long>(std::hash<std::string>()(entry.first)));
         contents.push_back(entry.second);
     }
 }
