@@ -338,6 +338,7 @@ void printWorkload(const std::string& workload, const std::vector<long>& sizes,
 struct MainRow {
     int family;
     std::string workload;
+    long n;
     std::vector<Measure> measures;
 };
 
@@ -372,7 +373,7 @@ void runFamilies(const Options& options, const std::vector<Family>& all, FILE* t
                                  figure(m.foundFraction, "%.4f").c_str());
                 }
                 if (n == family.sweepSize || (options.mode != Options::full && n == sizes.back()))
-                    mainRows.push_back({family.number, cell->workload(), measures});
+                    mainRows.push_back({family.number, cell->workload(), n, measures});
             }
         }
         for (const std::string& workload : order)
@@ -382,12 +383,12 @@ void runFamilies(const Options& options, const std::vector<Family>& all, FILE* t
 
 void printMainTable(const std::vector<MainRow>& rows) {
     std::vector<Kind> kinds = mainKinds();
-    std::printf("\n== Ratio of processor time per call to AVLTree's, at the sweep size\n");
-    std::printf("%-2s %-30s %9s", "", "workload", "AVLTree");
+    std::printf("\n== Ratio of processor time per call to AVLTree's, at the size of the sweep\n");
+    std::printf("%-2s %-30s %7s %9s", "", "workload", "n", "AVLTree");
     for (size_t k = 1; k < kinds.size(); ++k) std::printf(" %16s", kinds[k].name.c_str());
     std::printf("\n");
     for (const MainRow& row : rows) {
-        std::printf("%-2d %-30s %7sns", row.family, row.workload.c_str(),
+        std::printf("%-2d %-30s %7ld %7sns", row.family, row.workload.c_str(), row.n,
                     figure(row.measures[0].nsPerCall, "%.1f").c_str());
         for (size_t k = 1; k < kinds.size(); ++k) {
             const Measure& m = row.measures[k];
