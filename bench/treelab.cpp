@@ -7,15 +7,15 @@
 // repeated lookups; 5 sequential passes; 6 sorted insertion then misses; 7 a dynamic mix of
 // insertions, removals and lookups; 8 vocabulary accumulation over the system's licence and
 // copyright texts; 9 twinscan's comparison phase on documents with a controlled shared fraction.
-// Then the hybrid's two settings swept on every workload at one size, and the memory that each
-// map takes per entry.
+// Then the hybrid's two settings swept on one workload of each family at one size, and the
+// memory that each map takes per entry.
 //
 // Every cell is first run with counting keys on every map and compared with std::map's run (the
 // result of every call, the final contents); a difference ends the study with status 1, naming
 // the map, the workload and the first differing call. A map whose run needs more than
 // 30 log2(n) key comparisons per call is stopped and shown as "stopped" (and so at every larger
-// size): its rules make that size impractical. The kinds are then timed in turn, interleaved,
-// `repetitions` times (processor time of the timed phase only; the median is reported).
+// size): its rules make that size impractical. The kinds are then timed in a new random order
+// each round, `repetitions` rounds (processor time of the timed phase only; the median is kept).
 //
 // Output: tables on standard output; cells.tsv, sweep.tsv and memory.tsv (tab-separated) in DIR
 // (build/study); progress on standard error. The integer families run at 10^3, 10^4 and 10^5
@@ -401,7 +401,7 @@ void printMainTable(const std::vector<MainRow>& rows) {
     }
 }
 
-// The hybrid's measuring interval and ratio limit over every workload, at each family's sweep
+// The hybrid's measuring interval and ratio limit over one workload of each family, at its sweep
 // size: its time relative to the better of AVLTree and SplayTree.
 void runSweep(const Options& options, const std::vector<Family>& all, FILE* table) {
     std::vector<Kind> kinds = sweepKinds();
