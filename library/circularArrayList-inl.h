@@ -114,21 +114,18 @@ T CircularArrayList<T>::removeTail() {
 // Called only on a full list. The elements are assigned to slots 0 to capacity - 1 of an array
 // twice as large, in list order: by a move where the move assignment cannot throw (the old array
 // is freed right after), by a copy otherwise, so that an assignment failing halfway has taken
-// nothing from the old slots. (An element that can only be moved is moved, and then a failure may
-// lose it.) Everything that can fail (the allocation, an element's assignment) happens before the
-// list is touched, so a failure leaves it as it was. A list without slots (moved from) gets the 10
-// of a new list.
+// nothing from the old slots. Everything that can fail (the allocation, an element's assignment)
+// happens before the list is touched, so a failure leaves it as it was. A list without slots
+// (moved from) gets the 10 of a new list.
 template <typename T>
 void CircularArrayList<T>::expandCapacity() {
-    constexpr bool moveLosesNothing =
-        std::is_nothrow_move_assignable_v<T> || !std::is_copy_assignable_v<T>;
     if (capacity > largestCapacity / 2) throw std::bad_alloc();
     int newCapacity = capacity == 0 ? initialCapacity : 2 * capacity;
     std::unique_ptr<T[]> newArray(new T[static_cast<std::size_t>(newCapacity)]);
     T* slots = newArray.get();
     for (int i = 0; i < capacity; ++i) {
         T& element = values[slotOf(i)];
-        if constexpr (moveLosesNothing)
+        if constexpr (std::is_nothrow_move_assignable_v<T>)
             slots[i] = std::move(element);
         else
             slots[i] = element;
