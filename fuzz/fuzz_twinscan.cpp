@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -19,13 +20,14 @@
 #include <vector>
 
 #include "fuzzTarget.h"
+#include "mapReadings.h"
 #include "twinscan.h"
 
 namespace {
 
 using Counts = std::map<std::string, int>;
 
-// Words as the design defines them: runs of bytes other than the six white-space bytes.
+// Words as twinscan reads them: runs of bytes other than the six white-space bytes.
 std::vector<std::string> wordsOf(const std::string& text) {
     std::vector<std::string> words;
     std::string word;
@@ -65,12 +67,7 @@ int overlapOf(const Counts& a, const Counts& b) {
 
 Counts countsOf(PhraseMap* map) {
     Counts counts;
-    Queue<Pair<std::string, int>>* phrases = map->getInOrder();
-    while (!phrases->isEmpty()) {
-        Pair<std::string, int> entry = phrases->dequeue();
-        counts[entry.first] = entry.second;
-    }
-    delete phrases;
+    for (auto& [phrase, count] : drain(map->getInOrder())) counts[phrase] = count;
     return counts;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 #include "circularArrayList.h"
@@ -78,15 +79,16 @@ T CircularArrayList<T>::get(int i) {
 template <typename T>
 void CircularArrayList<T>::insertAtHead(T value) {
     if (size == capacity) expandCapacity();
-    headPos = (headPos + capacity - 1) % capacity;
-    values[headPos] = std::move(value);
+    int newHead = (headPos + capacity - 1) % capacity;
+    values[newHead] = std::move(value);  // may throw: the list has not changed yet
+    headPos = newHead;
     ++size;
 }
 
 template <typename T>
 void CircularArrayList<T>::insertAtTail(T value) {
     if (size == capacity) expandCapacity();
-    values[slotOf(size)] = std::move(value);
+    values[slotOf(size)] = std::move(value);  // may throw: the list has not changed yet
     ++size;
 }
 
@@ -109,18 +111,25 @@ T CircularArrayList<T>::removeTail() {
     return removed;
 }
 
-// Called only on a full list. The elements move to slots 0 to capacity - 1 of an array twice as
-// large, in list order: moved where that cannot throw (the old array is freed right after),
-// copied otherwise. Everything that can fail (the allocation, an element's copy) happens before
-// the list is touched, so a failure leaves it as it was. A list without slots (moved from) gets
-// the 10 of a new list.
+// Called only on a full list. The elements are assigned to slots 0 to capacity - 1 of an array
+// twice as large, in list order: by a move where the move assignment cannot throw (the old array
+// is freed right after), by a copy otherwise, so that an assignment failing halfway has taken
+// nothing from the old slots. Everything that can fail (the allocation, an element's assignment)
+// happens before the list is touched, so a failure leaves it as it was. A list without slots
+// (moved from) gets the 10 of a new list.
 template <typename T>
 void CircularArrayList<T>::expandCapacity() {
     if (capacity > largestCapacity / 2) throw std::bad_alloc();
     int newCapacity = capacity == 0 ? initialCapacity : 2 * capacity;
     std::unique_ptr<T[]> newArray(new T[static_cast<std::size_t>(newCapacity)]);
     T* slots = newArray.get();
-    for (int i = 0; i < capacity; ++i) slots[i] = std::move_if_noexcept(values[slotOf(i)]);
+    for (int i = 0; i < capacity; ++i) {
+        T& element = values[slotOf(i)];
+        if constexpr (std::is_nothrow_move_assignable_v<T>)
+            slots[i] = std::move(element);
+        else
+            slots[i] = element;
+    }
     delete[] values;
     values = newArray.release();
     headPos = 0;

@@ -24,8 +24,10 @@ public:
     T peekHead() override;
     T peekTail() override;
     T get(int i) override;
-    // Both insertions grow a full list first; if that allocation fails (std::bad_alloc, also
-    // when the capacity would pass 2^30 slots) the list is left exactly as it was.
+    // Both insertions grow a full list first; if that fails (std::bad_alloc, also when the
+    // capacity would pass 2^30 slots, or an element's assignment) the list is left exactly as it
+    // was. If the new element's own assignment fails, the list keeps its elements, in slots that
+    // may have grown.
     void insertAtHead(T value) override;
     void insertAtTail(T value) override;
     T removeHead() override;

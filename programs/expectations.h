@@ -74,13 +74,9 @@ void expectError(Call call, const std::string& text, const std::string& what) {
     unmet(what, "no error thrown");
 }
 
-// The cases' vocabulary: integer keys, letter values, and keys named in messages.
+// The cases' vocabulary: integer keys and letter values.
 using Keys = std::vector<int>;
 using Letters = std::vector<char>;
-
-inline std::string str(int n) {
-    return std::to_string(n);
-}
 
 // Key k carries the letter A + k - 1.
 inline char letterOf(int key) {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "BST.h"
+#include "library/queue.h"
 #include "pair.h"
-#include "queue.h"
 
 // Drains a traversal queue into `out` as (key, value) pairs and deletes the queue. `out` keeps its
 // storage, so that a checker reading after every operation does not allocate each time.

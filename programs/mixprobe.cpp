@@ -27,11 +27,11 @@ void splayModeInsertionsAndSearches() {
     expectOddKeysEachFoundToTheRoot(map);
     insertNegativeOddKeys(map);
     for (int key = -199; key <= 199; key += 2)
-        expect(map.contains(key), "all 200 keys are found, " + str(key) + " too");
+        expect(map.contains(key), "all 200 keys are found, " + std::to_string(key) + " too");
     for (int key = 1; key <= 199; key += 2)
         expectError([&] { map.insert(key, 0); },
                     "SPLAVL::insertInSubtreecalled on key already in tree.",
-                    "inserting present key " + str(key));
+                    "inserting present key " + std::to_string(key));
     expectEqual(map.getSize(), 200, "failed insertions leave the size at 200");
 }
 
@@ -107,7 +107,7 @@ void removalsMoveNothingUp() {
     expectShape(map, {4, 3, 1, 2, 5}, {2, 1, 3, 5, 4}, {4, 3, 5, 1, 2}, "after 2 1 5 3 4");
     for (int key : {6, 0})
         expectError([&] { map.remove(key); }, "SPLAVL::remove called on key not in tree.",
-                    "remove(" + str(key) + ")");
+                    "remove(" + std::to_string(key) + ")");
     expectShape(map, {4, 3, 1, 2, 5}, {2, 1, 3, 5, 4}, {4, 3, 5, 1, 2}, "after failed removals");
     map.remove(2);
     expectEqual(map.getSize(), 4, "remove(2) leaves size 4");
@@ -204,13 +204,14 @@ void measuredRatios() {
     for (const Row& row : rows) {
         IntMap shape(1000000, 1000000);
         row.build(shape);
-        std::string what = str(row.entries) + " entries of height " + str(row.height);
+        std::string what =
+            std::to_string(row.entries) + " entries of height " + std::to_string(row.height);
         expectEqual(shape.getSize(), row.entries, what + ": size");
         expectEqual(shape.getHeight(), row.height, what + ": height");
         expect(measuresSplayMode(row.build, row.ratio, row.probe),
-               what + " measure ratio " + str(row.ratio) + ", not more");
+               what + " measure ratio " + std::to_string(row.ratio) + ", not more");
         expect(!measuresSplayMode(row.build, row.ratio - 1, row.probe),
-               what + " measure ratio " + str(row.ratio) + ", not less");
+               what + " measure ratio " + std::to_string(row.ratio) + ", not less");
     }
     // One entry measures the smallest int, which selects splay mode even under a negative limit;
     // the search after it runs in balance mode and leaves a root within the limits alone, whether
@@ -246,29 +247,30 @@ void balanceModeBehavesAsAnAVLTree() {
     for (int sign : {1, -1}) {
         for (int key = 1; key <= 199; key += 2) {
             map.insert(sign * key, key);
-            expectEqual(map.getSize(), ++size, "size after inserting " + str(sign * key));
-            expect(map.isBalanced(), "isBalanced after inserting " + str(sign * key));
+            expectEqual(map.getSize(), ++size,
+                        "size after inserting " + std::to_string(sign * key));
+            expect(map.isBalanced(), "isBalanced after inserting " + std::to_string(sign * key));
             expect(shapeOf(map).avlBalanced,
-                   "every node within the limits after inserting " + str(sign * key));
+                   "every node within the limits after inserting " + std::to_string(sign * key));
         }
     }
     expectEqual(map.getHeight(), 7, "200 keys inserted in balance mode have height 7");
     for (int key = -199; key <= 199; key += 2)
-        expect(map.contains(key), "balance mode finds " + str(key));
+        expect(map.contains(key), "balance mode finds " + std::to_string(key));
     for (int key = -199; key <= 199; key += 2)
         expectError([&] { map.insert(key, 0); },
                     "SPLAVL::insertInSubtreecalled on key already in tree.",
-                    "inserting present key " + str(key));
+                    "inserting present key " + std::to_string(key));
     expect(shapeOf(map).avlBalanced, "failed insertions leave the map balanced");
     for (int key = -1; key >= -199; key -= 2) {
         map.remove(key);
-        expectEqual(map.getSize(), --size, "size after removing " + str(key));
-        expect(map.isBalanced(), "isBalanced after removing " + str(key));
+        expectEqual(map.getSize(), --size, "size after removing " + std::to_string(key));
+        expect(map.isBalanced(), "isBalanced after removing " + std::to_string(key));
     }
     for (int key = 199; key >= 1; key -= 2) {
         map.remove(key);
-        expectEqual(map.getSize(), --size, "size after removing " + str(key));
-        expect(map.isBalanced(), "isBalanced after removing " + str(key));
+        expectEqual(map.getSize(), --size, "size after removing " + std::to_string(key));
+        expect(map.isBalanced(), "isBalanced after removing " + std::to_string(key));
     }
 }
 

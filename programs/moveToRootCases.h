@@ -32,7 +32,7 @@ void insertOddKeysEachToTheRoot(Map& map) {
 template <typename Map>
 void expectOddKeysEachFoundToTheRoot(Map& map) {
     for (int key = 1; key <= 199; key += 2) {
-        expect(map.contains(key), "contains finds odd key " + str(key));
+        expect(map.contains(key), "contains finds odd key " + std::to_string(key));
         expectEqual(map.getRootKey(), key, "contains moves the key it finds to the root");
     }
 }
@@ -54,14 +54,15 @@ void expectFindAndUpdateOfOddKeys(Map& map, const std::string& findError) {
     insertOddKeys(map);
     for (int i = 0; i < 100; ++i) {
         int key = 2 * i + 1;
-        expectEqual(map.find(key), i, "find returns the value of " + str(key));
+        expectEqual(map.find(key), i, "find returns the value of " + std::to_string(key));
         expectEqual(map.getRootKey(), key, "find moves its key to the root");
         map.update(key, 2 * i);
-        expectEqual(map.find(key), 2 * i, "find returns the updated value of " + str(key));
+        expectEqual(map.find(key), 2 * i,
+                    "find returns the updated value of " + std::to_string(key));
         expectEqual(map.getRootKey(), key, "update and find leave the key at the root");
     }
     for (int key : {0, 200})
-        expectError([&] { map.find(key); }, findError, "find(" + str(key) + ")");
+        expectError([&] { map.find(key); }, findError, "find(" + std::to_string(key) + ")");
     expectEqual(map.getRootKey(), 199, "failed finds leave the last key touched at the root");
 }
 
@@ -74,10 +75,12 @@ void expectLettersFoundAndRemoved(Map& map, const std::string& findError) {
         expectEqual(map.getRootKey(), key, "each new key becomes the root");
     }
     for (int key : {4, 2, 1, 3, 5}) {
-        expectEqual(map.find(key), letterOf(key), "find returns the letter of " + str(key));
-        expectEqual(map.getRootKey(), key, "find moves " + str(key) + " to the root");
+        expectEqual(map.find(key), letterOf(key),
+                    "find returns the letter of " + std::to_string(key));
+        expectEqual(map.getRootKey(), key, "find moves " + std::to_string(key) + " to the root");
         map.remove(key);
-        expectError([&] { map.find(key); }, findError, "find of removed key " + str(key));
+        expectError([&] { map.find(key); }, findError,
+                    "find of removed key " + std::to_string(key));
     }
     expectEqual(map.getSize(), 0, "removing every key empties the map");
 }

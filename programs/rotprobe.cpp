@@ -51,14 +51,14 @@ void ascendingInsertionsAndSearches() {
     expectOddKeysEachFoundToTheRoot(tree);
     insertNegativeOddKeys(tree);
     for (int key = -1; key >= -199; key -= 2) {
-        expect(tree.contains(key), "contains finds negative key " + str(key));
+        expect(tree.contains(key), "contains finds negative key " + std::to_string(key));
         expectEqual(tree.getRootKey(), key, "contains moves a negative key to the root");
     }
     Keys before = keysOf(tree.getPreOrder());
     for (int key = 1; key <= 199; key += 2)
         expectError([&] { tree.insert(key, 0); },
                     "SplayTree::insertInSubtreecalled on key already in tree.",
-                    "inserting present key " + str(key));
+                    "inserting present key " + std::to_string(key));
     expectEqual(tree.getSize(), 200, "failed insertions leave the size at 200");
     expectEqual(keysOf(tree.getPreOrder()), before, "failed insertions leave the shape alone");
 }
@@ -162,7 +162,7 @@ void removalDoesNotSplay() {
                 "after 2 1 5 3 4");
     for (int key : {6, 0})
         expectError([&] { tree.remove(key); }, "SplayTree::remove called on key not in tree.",
-                    "remove(" + str(key) + ")");
+                    "remove(" + std::to_string(key) + ")");
     expectShape(tree, {4, 3, 2, 1, 5}, {1, 2, 3, 4, 5}, {1, 2, 3, 5, 4}, {4, 3, 5, 2, 1},
                 "after failed removals");
     tree.remove(2);
@@ -200,7 +200,7 @@ void heights() {
     expectEqual(keysOf(tree.getPreOrder()), Keys{7, 6, 5, 4, 3, 1, 2}, "after 4 2 1 3 6 5 7");
     expectEqual(tree.getHeight(), 6, "that shape has height 6");
     for (int key = 1; key <= 7; ++key) {
-        expectEqual(tree.getHeight(), 7 - key, "height before removing " + str(key));
+        expectEqual(tree.getHeight(), 7 - key, "height before removing " + std::to_string(key));
         tree.remove(key);
     }
     expectEqual(tree.getHeight(), -1, "height after the last removal");

@@ -6,34 +6,15 @@
 #include <new>
 #include <string>
 
-#include "arrayQueue.h"
-#include "circularArrayList.h"
+#include "containerTestSupport.h"
 #include "models/randomBytes.h"
 #include "models/scenarios.h"
-#include "treeTestSupport.h"
-
-// Shows the private slots and capacity of a list, so the tests can see where elements live.
-template <typename T>
-class CircularArrayListInspector {
-public:
-    explicit CircularArrayListInspector(CircularArrayList<T>& list) : list(list) {}
-    int capacity() const { return list.capacity; }
-    int headPos() const { return list.headPos; }
-    const T& slot(int i) const { return list.values[i]; }
-
-private:
-    CircularArrayList<T>& list;
-};
 
 TEST(CircularArrayList, NewListIsEmptyAndEveryReadFails) {
     CircularArrayList<int> list;
     EXPECT_EQ(list.getSize(), 0);
     EXPECT_TRUE(list.isEmpty());
-    expectError([&] { list.peekHead(); }, "Attempted to peekHead on an empty list.");
-    expectError([&] { list.peekTail(); }, "Attempted to peekTail on an empty list.");
-    expectError([&] { list.removeHead(); }, "Attempted to removeHead on an empty list.");
-    expectError([&] { list.removeTail(); }, "Attempted to removeTail on an empty list.");
-    expectError([&] { list.get(0); }, "Attempted to get out of bounds.");
+    expectEveryReadOfAnEmptyListFails(list);
     EXPECT_EQ(list.getSize(), 0);
     EXPECT_EQ(CircularArrayListInspector<int>(list).capacity(), 10);
 }
@@ -173,8 +154,7 @@ TEST(ArrayQueue, NewQueueIsEmptyAndReadsFailWithTheListTexts) {
     ArrayQueue<int> queue;
     EXPECT_EQ(queue.getSize(), 0);
     EXPECT_TRUE(queue.isEmpty());
-    expectError([&] { queue.dequeue(); }, "Attempted to removeHead on an empty list.");
-    expectError([&] { queue.getFront(); }, "Attempted to peekHead on an empty list.");
+    expectEveryReadOfAnEmptyQueueFails(queue);
 }
 
 TEST(ArrayQueue, FirstInFirstOut) {

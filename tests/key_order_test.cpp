@@ -17,7 +17,7 @@ static int sign(int n) {
 // every pair, bytes above 127 and embedded zeros, shared prefixes and proper prefixes included.
 TEST(KeyOrder, TextsOrderAsStdStringCompare) {
     std::mt19937 random(99);
-    const std::string alphabet("\x00\x01" "a" "b" "\x7f\x80\xff", 7);
+    const std::string alphabet = {'\x00', '\x01', 'a', 'b', '\x7f', '\x80', '\xff'};
     for (int i = 0; i < 200000; ++i) {
         std::string a, b;
         int shared = random() % 12;

@@ -9,9 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "arrayQueue.h"
-#include "circularArrayList.h"
-#include "treeTestSupport.h"
+#include "containerTestSupport.h"
 
 namespace {
 
@@ -34,18 +32,6 @@ std::vector<std::string> texts(int from, int to) {
     return all;
 }
 
-std::vector<std::string> contentsOf(CircularArrayList<std::string>& list) {
-    std::vector<std::string> all;
-    for (int i = 0; i < list.getSize(); ++i) all.push_back(list.get(i));
-    return all;
-}
-
-std::vector<std::string> dequeueAll(ArrayQueue<std::string>& queue) {
-    std::vector<std::string> all;
-    while (!queue.isEmpty()) all.push_back(queue.dequeue());
-    return all;
-}
-
 // 25 texts, 0 to 24, in order, after growth twice and with the head wrapped around to the end of
 // the slots: texts 0 to 4 went in at the head.
 CircularArrayList<std::string> grownAndWrappedList() {
@@ -60,11 +46,7 @@ CircularArrayList<std::string> grownAndWrappedList() {
 void expectEmptyAndUsable(CircularArrayList<std::string>& list) {
     EXPECT_EQ(list.getSize(), 0);
     EXPECT_TRUE(list.isEmpty());
-    expectError([&] { list.peekHead(); }, "Attempted to peekHead on an empty list.");
-    expectError([&] { list.peekTail(); }, "Attempted to peekTail on an empty list.");
-    expectError([&] { list.removeHead(); }, "Attempted to removeHead on an empty list.");
-    expectError([&] { list.removeTail(); }, "Attempted to removeTail on an empty list.");
-    expectError([&] { list.get(0); }, "Attempted to get out of bounds.");
+    expectEveryReadOfAnEmptyListFails(list);
     for (int i = 101; i < 130; ++i) list.insertAtTail(text(i));
     list.insertAtHead(text(100));
     EXPECT_EQ(contentsOf(list), texts(100, 130));
@@ -76,8 +58,7 @@ void expectEmptyAndUsable(CircularArrayList<std::string>& list) {
 void expectEmptyAndUsable(ArrayQueue<std::string>& queue) {
     EXPECT_EQ(queue.getSize(), 0);
     EXPECT_TRUE(queue.isEmpty());
-    expectError([&] { queue.dequeue(); }, "Attempted to removeHead on an empty list.");
-    expectError([&] { queue.getFront(); }, "Attempted to peekHead on an empty list.");
+    expectEveryReadOfAnEmptyQueueFails(queue);
     for (int i = 100; i < 125; ++i) queue.enqueue(text(i));
     EXPECT_EQ(queue.getFront(), text(100));
     EXPECT_EQ(dequeueAll(queue), texts(100, 125));

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,8 +22,9 @@
 
 namespace {
 
-// Where the child's standard output goes.
-enum class Output { File, FullDisk, Closed, ClosedPipe, ClosedPipeIgnored };
+// Where the child's standard output goes. A pipe to the test is read by the test itself, and the
+// child ignores SIGPIPE on it, so that a write after the test has stopped reading fails.
+enum class Output { File, FullDisk, Closed, ClosedPipe, ClosedPipeIgnored, PipeToTest };
 
 // What the child runs under, besides its arguments.
 struct Conditions {
@@ -46,19 +50,36 @@ std::string slurp(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A child that runs, and for Output::PipeToTest the end of the pipe its standard output is read
+// from.
+struct Started {
+    pid_t child;
+    int outRead = -1;
+    Output output;
+};
+
 class CommandLine : public TempFolder {
 protected:
     // Runs the built twinscan with these arguments (no shell between), in the temporary folder.
     Result run(const std::vector<std::string>& arguments, Conditions conditions = {}) {
-        std::string outPath = (folder / "stdout").string(), errPath = (folder / "stderr").string();
+        return finish(start(arguments, conditions));
+    }
+
+    Started start(const std::vector<std::string>& arguments, Conditions conditions) {
+        std::string outPath = outFile(), errPath = errFile();
         int pipeEnds[2] = {-1, -1};
         if (conditions.output == Output::ClosedPipe ||
-            conditions.output == Output::ClosedPipeIgnored) {
+            conditions.output == Output::ClosedPipeIgnored ||
+            conditions.output == Output::PipeToTest) {
             EXPECT_EQ(pipe(pipeEnds), 0);
-            close(pipeEnds[0]);  // nobody will read
+            if (conditions.output != Output::PipeToTest) {
+                close(pipeEnds[0]);  // nobody will read
+                pipeEnds[0] = -1;
+            }
         }
         pid_t child = fork();
         if (child == 0) {
+            if (pipeEnds[0] >= 0) close(pipeEnds[0]);  // the child must not hold a reading end
             if (chdir(folder.c_str()) != 0) _exit(127);
             int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(err, 2);
@@ -74,6 +95,7 @@ protected:
                     break;
                 case Output::ClosedPipe:
                 case Output::ClosedPipeIgnored:
+                case Output::PipeToTest:
                     out = pipeEnds[1];
                     break;
             }
@@ -81,7 +103,9 @@ protected:
                 dup2(out, 1);
             else
                 close(1);
-            signal(SIGPIPE, conditions.output == Output::ClosedPipeIgnored ? SIG_IGN : SIG_DFL);
+            bool ignoreSigpipe = conditions.output == Output::ClosedPipeIgnored ||
+                                 conditions.output == Output::PipeToTest;
+            signal(SIGPIPE, ignoreSigpipe ? SIG_IGN : SIG_DFL);
             rlimit memory = {conditions.memory, conditions.memory};
             if (conditions.memory != RLIM_INFINITY && setrlimit(RLIMIT_AS, &memory) != 0)
                 _exit(126);
@@ -93,13 +117,22 @@ protected:
             _exit(127);
         }
         if (pipeEnds[1] >= 0) close(pipeEnds[1]);
+        return Started{child, pipeEnds[0], conditions.output};
+    }
+
+    // Where a child's standard output goes when it is a file, and its standard error always.
+    std::string outFile() const { return (folder / "stdout").string(); }
+    std::string errFile() const { return (folder / "stderr").string(); }
+
+    // Waits for the child to end; what it wrote to a pipe to the test is the test's to read.
+    Result finish(const Started& started) {
         Result result;
         int status = 0;
-        waitpid(child, &status, 0);
+        waitpid(started.child, &status, 0);
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-        if (conditions.output == Output::File) result.out = slurp(outPath);
-        result.err = slurp(errPath);
+        if (started.output == Output::File) result.out = slurp(outFile());
+        result.err = slurp(errFile());
         return result;
     }
 
@@ -328,6 +361,66 @@ TEST_F(CommandLine, AFailedWriteEndsTheReportAtOnce) {
             EXPECT_EQ(result.signal, c.signal) << c.what;
             EXPECT_EQ(result.err, c.err) << c.what;
         }
+    }
+}
+
+// Reads from `fd` onto `text` until it holds `lines` whole lines, or the writer is gone.
+void readUntilLines(int fd, std::string& text, long lines) {
+    char buffer[4096];
+    while (std::count(text.begin(), text.end(), '\n') < lines) {
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got <= 0) return;
+        text.append(buffer, static_cast<size_t>(got));
+    }
+}
+
+// The report fails partway through the hybrid series: the test reads a number of lines, then
+// closes its end of the pipe. The file list is a named pipe that the test writes once per run, so
+// each run waits at its start until the test lets it go. The test lets a run go once the run
+// before has written its line (the header, for the first run), and so the list is closed again;
+// it lets the run whose line must fail go only after it has stopped reading. Every run's list
+// names a missing document: each run that starts says so once on standard error, so the messages
+// count the runs. After the last run it lets go, the list is a plain file, so that a run that
+// should not have started does not wait either.
+TEST_F(CommandLine, AWriteFailingPartwayThroughTheSeriesEndsIt) {
+    const std::string list = (folder / "files.txt").string(), later = (folder / "later").string();
+    const std::string names = "missing.txt\n";
+    for (int runsThatReport : {0, 2}) {
+        SCOPED_TRACE(std::to_string(runsThatReport) + " result lines before the failure");
+        ASSERT_EQ(mkfifo(list.c_str(), 0600), 0);
+        Started twinscan =
+            start({"files.txt", "2", "0"}, Conditions{RLIM_INFINITY, Output::PipeToTest});
+        std::string received;
+        for (int run = 1; run <= runsThatReport + 1; ++run) {
+            readUntilLines(twinscan.outRead, received, 3 + run - 1);
+            if (std::count(received.begin(), received.end(), '\n') < 3 + run - 1) {
+                ADD_FAILURE() << "the report ended before run " << run << ":\n" << received;
+                break;  // twinscan is gone: no run will open the list
+            }
+            bool lineMustFail = run == runsThatReport + 1;
+            if (lineMustFail) close(twinscan.outRead);
+            int gate = open(list.c_str(), O_WRONLY);  // waits until the run opens the list
+            if (gate < 0) {
+                ADD_FAILURE() << "the list could not be opened for writing";
+                kill(twinscan.child, SIGKILL);  // it would wait for the list for ever
+                break;
+            }
+            if (lineMustFail) {
+                file("later", names);
+                EXPECT_EQ(std::rename(later.c_str(), list.c_str()), 0);
+            }
+            EXPECT_EQ(write(gate, names.data(), names.size()), static_cast<ssize_t>(names.size()));
+            close(gate);
+        }
+        Result result = finish(twinscan);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(std::count(received.begin(), received.end(), '\n'), 3 + runsThatReport)
+            << received;
+        std::string messages;
+        for (int run = 0; run < runsThatReport + 1; ++run)
+            messages += "Specific file did not open.\n";
+        EXPECT_EQ(result.err, messages + "twinscan: could not write the report\n");
+        std::filesystem::remove(list);
     }
 }
 
