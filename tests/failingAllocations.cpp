@@ -3,6 +3,7 @@
 
 #include "failingAllocations.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
