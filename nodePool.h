@@ -9,10 +9,9 @@
 // Why: a descent follows one child pointer per level, and each of those loads waits for the one
 // before. Nodes taken from the general heap one at a time are scattered among every other
 // allocation of the program (the map's key texts, the documents, other maps) and each carries the
-// heap's bookkeeping. In a block, the nodes of one map sit side by side, each slot starts at a
-// multiple of its size from a block aligned to a cache line (so a node of 64 bytes, or of a size
-// that divides 64, never straddles two lines), and the map pays one heap call per block rather
-// than per entry. Measured on
+// heap's bookkeeping. In a block, the nodes of one map sit side by side, the first slot on a
+// cache-line boundary (so a node of 64 bytes, or of a size that divides 64, never straddles two
+// lines), and the map pays one heap call per block rather than per entry. Measured on
 // twinscan's workload, together with prefetching both children during a descent, this made a
 // descent 5-15% cheaper; it also cuts memory per entry by the heap's per-allocation overhead
 // (16 bytes on glibc for a 64-byte node).
@@ -30,6 +29,7 @@
 // node is reported as it would be for a deleted one.
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -56,6 +56,10 @@ public:
     ~NodePool();
     NodePool(const NodePool&) = delete;
     NodePool& operator=(const NodePool&) = delete;
+    // A moved-from pool is empty. Assignment exchanges the two pools' blocks, so the one moved
+    // from returns what this one held when it is destroyed.
+    NodePool(NodePool&& other) noexcept;
+    NodePool& operator=(NodePool&& other) noexcept;
 
     // Constructs a node from `args` in a free slot and returns it.
     template <typename... Args>
@@ -74,31 +78,32 @@ private:
         Slot* nextFree;
         alignas(Node) unsigned char node[sizeof(Node)];
     };
-    // A block starts with the link to the block obtained before it; its slots follow, from the
-    // first multiple of `blockAlignment` on.
+    // A block starts with the link to the block obtained before it and its own size; its slots
+    // follow, from the first multiple of `slotAlignment` on. Blocks come from the plain global
+    // operator new, as every other allocation of a map does, so that whatever watches or limits
+    // a program's allocations sees these too.
     struct BlockHeader {
         BlockHeader* previous;
         std::size_t bytes;
     };
 
     static constexpr std::size_t cacheLine = 64;
-    static constexpr std::size_t blockAlignment = alignof(Slot) > cacheLine ? alignof(Slot)
-                                                                            : cacheLine;
-    static constexpr std::size_t headerBytes =
-        (sizeof(BlockHeader) + blockAlignment - 1) / blockAlignment * blockAlignment;
+    static constexpr std::size_t slotAlignment = alignof(Slot) > cacheLine ? alignof(Slot)
+                                                                           : cacheLine;
     static constexpr std::size_t largestBlockSlots = largestBlockBytes / sizeof(Slot) >
                                                              firstBlockSlots
                                                          ? largestBlockBytes / sizeof(Slot)
                                                          : firstBlockSlots;
 
-    BlockHeader* newest = nullptr;
-    Slot* freeSlots = nullptr;  // destroyed nodes' slots, the last destroyed first
-    Slot* unused = nullptr;     // the newest block's slots never used yet run from here ...
-    Slot* unusedEnd = nullptr;  // ... to here
+    BlockHeader* newest = nullptr;  // the chain of blocks, the newest first
+    Slot* freeSlots = nullptr;      // destroyed nodes' slots, the last destroyed first
+    Slot* unused = nullptr;         // the newest block's slots never used yet run from here ...
+    Slot* unusedEnd = nullptr;      // ... to here
     std::size_t blocks = 0;
     std::size_t slots = 0;
     std::size_t nextBlockSlots = firstBlockSlots;
 
+    void swap(NodePool& other) noexcept;
     Slot* takeSlot();
     void giveBack(Slot* slot) noexcept;
     void addBlock();
@@ -113,8 +118,30 @@ NodePool<Node>::~NodePool() {
         BlockHeader* block = newest;
         newest = block->previous;
         unpoison(block, block->bytes);
-        ::operator delete(static_cast<void*>(block), std::align_val_t(blockAlignment));
+        ::operator delete(static_cast<void*>(block));
     }
+}
+
+template <typename Node>
+NodePool<Node>::NodePool(NodePool&& other) noexcept {
+    swap(other);
+}
+
+template <typename Node>
+NodePool<Node>& NodePool<Node>::operator=(NodePool&& other) noexcept {
+    swap(other);
+    return *this;
+}
+
+template <typename Node>
+void NodePool<Node>::swap(NodePool& other) noexcept {
+    std::swap(newest, other.newest);
+    std::swap(freeSlots, other.freeSlots);
+    std::swap(unused, other.unused);
+    std::swap(unusedEnd, other.unusedEnd);
+    std::swap(blocks, other.blocks);
+    std::swap(slots, other.slots);
+    std::swap(nextBlockSlots, other.nextBlockSlots);
 }
 
 template <typename Node>
@@ -162,10 +189,12 @@ void NodePool<Node>::giveBack(Slot* slot) noexcept {
 template <typename Node>
 void NodePool<Node>::addBlock() {
     std::size_t count = nextBlockSlots;
-    std::size_t bytes = headerBytes + count * sizeof(Slot);
-    void* memory = ::operator new(bytes, std::align_val_t(blockAlignment));
+    std::size_t bytes = sizeof(BlockHeader) + (slotAlignment - 1) + count * sizeof(Slot);
+    void* memory = ::operator new(bytes);
     newest = ::new (memory) BlockHeader{newest, bytes};
-    unused = reinterpret_cast<Slot*>(static_cast<unsigned char*>(memory) + headerBytes);
+    std::uintptr_t afterHeader = reinterpret_cast<std::uintptr_t>(newest + 1);
+    unused =
+        reinterpret_cast<Slot*>((afterHeader + slotAlignment - 1) / slotAlignment * slotAlignment);
     unusedEnd = unused + count;
     poison(unused, count * sizeof(Slot));
     ++blocks;

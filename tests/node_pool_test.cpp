@@ -153,6 +153,24 @@ TEST_F(NodePoolTest, AFailingBlockAllocationChangesNothing) {
     for (Tracked* node : nodes) pool.destroy(node);
 }
 
+// A map that is moved hands its nodes over with its pool; the pool moved from is empty and usable.
+TEST_F(NodePoolTest, AMovedPoolTakesTheNodesAlong) {
+    NodePool<Tracked> from;
+    std::vector<Tracked*> nodes;
+    for (int i = 0; i < 50; ++i) nodes.push_back(from.create(std::to_string(i)));
+    NodePool<Tracked> to(std::move(from));
+    EXPECT_EQ(from.slotCount(), 0u);
+    EXPECT_GE(to.slotCount(), 50u);
+    Tracked* later = from.create("after the move");
+    NodePool<Tracked> assigned;
+    Tracked* replaced = assigned.create("held before the assignment");
+    assigned.destroy(replaced);
+    assigned = std::move(to);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(nodes[i]->text, std::to_string(i));
+    for (Tracked* node : nodes) assigned.destroy(node);
+    from.destroy(later);
+}
+
 #ifdef NODEPOOL_ASAN
 // A destroyed node's slot is poisoned, so a use after destruction is caught like one after delete.
 TEST_F(NodePoolTest, UsingADestroyedNodeIsReported) {
