@@ -1,11 +1,12 @@
-#ifndef AVLTREE_INL_H
-#define AVLTREE_INL_H
+#ifndef TWINSCAN_AVLTREE_INL_H
+#define TWINSCAN_AVLTREE_INL_H
 
 #include <stdexcept>
 #include <utility>
 
 #include "AVLTree.h"
-#include "arrayQueue.h"
+#include "errorTexts.h"
+#include "treeWalks.h"
 
 template <typename K, typename V>
 AVLTree<K, V>::AVLTree() : size(0), root(nullptr) {}
@@ -13,6 +14,16 @@ AVLTree<K, V>::AVLTree() : size(0), root(nullptr) {}
 template <typename K, typename V>
 AVLTree<K, V>::~AVLTree() {
     traverseAndDelete(root);
+}
+
+template <typename K, typename V>
+AVLTree<K, V>::AVLTree(AVLTree&& other) noexcept
+    : size(std::exchange(other.size, 0)), root(std::exchange(other.root, nullptr)) {}
+
+template <typename K, typename V>
+AVLTree<K, V>& AVLTree<K, V>::operator=(AVLTree&& other) noexcept {
+    twinscan::detail::takeOverTree(root, size, other.root, other.size);
+    return *this;
 }
 
 template <typename K, typename V>
@@ -32,13 +43,13 @@ int AVLTree<K, V>::getHeight() {
 
 template <typename K, typename V>
 K AVLTree<K, V>::getMax() {
-    if (this->isEmpty()) throw std::runtime_error("AVLTree::getMax called on an empty tree.");
+    if (this->isEmpty()) throw std::runtime_error(twinscan::detail::errorText::avlGetMax);
     return getMaxInSubtree(root);
 }
 
 template <typename K, typename V>
 K AVLTree<K, V>::getMin() {
-    if (this->isEmpty()) throw std::runtime_error("AVLTree::getMin called on an empty tree.");
+    if (this->isEmpty()) throw std::runtime_error(twinscan::detail::errorText::avlGetMin);
     return getMinInSubtree(root);
 }
 
@@ -69,30 +80,23 @@ void AVLTree<K, V>::remove(K key) {
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* AVLTree<K, V>::getPreOrder() {
-    auto* it = new ArrayQueue<Pair<K, V>>();
-    buildPreOrder(root, it);
-    return it;
+    return twinscan::detail::filledQueue<K, V>([this](auto* it) { buildPreOrder(root, it); });
 }
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* AVLTree<K, V>::getInOrder() {
-    auto* it = new ArrayQueue<Pair<K, V>>();
-    buildInOrder(root, it);
-    return it;
+    return twinscan::detail::filledQueue<K, V>([this](auto* it) { buildInOrder(root, it); });
 }
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* AVLTree<K, V>::getPostOrder() {
-    auto* it = new ArrayQueue<Pair<K, V>>();
-    buildPostOrder(root, it);
-    return it;
+    return twinscan::detail::filledQueue<K, V>([this](auto* it) { buildPostOrder(root, it); });
 }
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* AVLTree<K, V>::getLevelOrder() {
-    auto* it = new ArrayQueue<Pair<K, V>>();
-    appendLevelOrder(root, it);
-    return it;
+    return twinscan::detail::filledQueue<K, V>(
+        [this](auto* it) { twinscan::detail::appendLevelOrder(root, it); });
 }
 
 template <typename K, typename V>

@@ -1,26 +1,14 @@
-#ifndef AVLTREE_H
-#define AVLTREE_H
+#ifndef TWINSCAN_AVLTREE_H
+#define TWINSCAN_AVLTREE_H
 
 #include "BST.h"
+#include "heightBalance.h"
 #include "treePaths.h"
 
-// One entry of an AVLTree, with the height of its subtree in edges (0 for a leaf). Nodes never
-// leave their map; the map and the shared tree algorithms work on the fields directly.
+// One entry of an AVLTree, with the height of its subtree in edges (0 for a leaf): the node that
+// every height-keeping map shares. Nodes never leave their map.
 template <typename K, typename V>
-class AVLTreeNode {
-public:
-    K key;
-    V value;
-    AVLTreeNode* left;
-    AVLTreeNode* right;
-    int height;
-
-    AVLTreeNode() : key(), value(), left(nullptr), right(nullptr), height(0) {}
-    AVLTreeNode(K k, V v)
-        : key(std::move(k)), value(std::move(v)), left(nullptr), right(nullptr), height(0) {}
-
-    int getHeight() { return height; }
-};
+using AVLTreeNode = twinscan::detail::HeightNode<K, V>;
 
 // The height-balanced map: after every insertion and removal the nodes on the changed path are
 // repaired bottom-up, so the heights of any node's two subtrees differ by at most one and the
@@ -32,6 +20,9 @@ public:
     ~AVLTree() override;
     AVLTree(const AVLTree&) = delete;
     AVLTree& operator=(const AVLTree&) = delete;
+    // The moved-from map is empty and usable.
+    AVLTree(AVLTree&& other) noexcept;
+    AVLTree& operator=(AVLTree&& other) noexcept;
 
     int getSize() override;
     bool isEmpty() override;
@@ -57,7 +48,7 @@ private:
 
     int size;
     Node* root;
-    TreePath<Node> path;  // scratch space of insert and remove
+    twinscan::detail::TreePath<Node> path;  // scratch space of insert and remove
 
     Node* insertInSubtree(Node* current, K&& key, V&& value);
     void updateInSubtree(Node* current, const K& key, V&& value);

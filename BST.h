@@ -1,14 +1,32 @@
-#ifndef BST_H
-#define BST_H
+#ifndef TWINSCAN_BST_H
+#define TWINSCAN_BST_H
 
+#include "library/queue.h"
 #include "pair.h"
-#include "queue.h"
 
-// An ordered map from unique keys to values, kept as a binary search tree. Keys need ==, < and >
-// with exactly one of them true for any two keys; values need copying and assignment.
+// An ordered map from unique keys to values, kept as a binary search tree.
+//
+// Keys need < and > and nothing else of an order (no ==), and must be totally ordered by them:
+// for any two keys exactly one of a < b, a > b or neither holds, "neither" meaning the same key.
+// A key neither less nor greater than any other (a floating-point NaN) equals every key: a map
+// holding one takes no further key, and a search for it finds whatever entry it meets first.
+// Keys and values both need a default constructor (a traversal queue's slots are made with it),
+// copy construction and copy assignment, and a destructor that does not throw; moves are used
+// where they exist. Text keys (std::string) compare byte by byte as unsigned bytes.
 // Keys and values are taken by value and every read returns a copy. The traversals return a new
 // queue that the caller owns and deletes; it shares nothing with the map.
 // Every error is a std::runtime_error with a fixed text, and leaves the map as it was.
+//
+// Costs, for n entries and a height h: AVLTree keeps h within 1.45 log2(n + 2), and its
+// insert, remove and lookups take O(log n) in the worst case. SplayTree and SPLAVL take O(h) for
+// each, and nothing bounds h: ascending insertions make a single path (h = n - 1); only a run of
+// SplayTree insertions alone is O(log n) amortized. getHeight is O(1) in AVLTree and SPLAVL, and
+// walks the whole tree in SplayTree; getSize and isEmpty are O(1); a traversal is O(n).
+//
+// Threads: no map takes a lock. In SplayTree and SPLAVL a lookup is a change (contains, find and
+// update restructure the tree), so two threads calling contains on one map at once corrupt it.
+// AVLTree's contains, find, getMin, getMax, getHeight and traversals change nothing, and may run
+// in many threads at once while no thread changes the map.
 template <typename K, typename V>
 class BST {
 public:

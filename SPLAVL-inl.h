@@ -1,11 +1,12 @@
-#ifndef SPLAVL_INL_H
-#define SPLAVL_INL_H
+#ifndef TWINSCAN_SPLAVL_INL_H
+#define TWINSCAN_SPLAVL_INL_H
 
 #include <stdexcept>
 #include <utility>
 
 #include "SPLAVL.h"
-#include "arrayQueue.h"
+#include "errorTexts.h"
+#include "treeWalks.h"
 
 template <typename K, typename V>
 SPLAVL<K, V>::SPLAVL() : SPLAVL(1, 1) {}
@@ -17,6 +18,27 @@ SPLAVL<K, V>::SPLAVL(int maxC, int maxR)
 template <typename K, typename V>
 SPLAVL<K, V>::~SPLAVL() {
     traverseAndDelete(root);
+}
+
+template <typename K, typename V>
+SPLAVL<K, V>::SPLAVL(SPLAVL&& other) noexcept
+    : size(std::exchange(other.size, 0)),
+      root(std::exchange(other.root, nullptr)),
+      currentCount(std::exchange(other.currentCount, 0)),
+      maxCount(other.maxCount),
+      currentRatio(std::exchange(other.currentRatio, 0)),
+      maxRatio(other.maxRatio) {}
+
+template <typename K, typename V>
+SPLAVL<K, V>& SPLAVL<K, V>::operator=(SPLAVL&& other) noexcept {
+    if (this != &other) {
+        twinscan::detail::takeOverTree(root, size, other.root, other.size);
+        currentCount = std::exchange(other.currentCount, 0);
+        maxCount = other.maxCount;
+        currentRatio = std::exchange(other.currentRatio, 0);
+        maxRatio = other.maxRatio;
+    }
+    return *this;
 }
 
 template <typename K, typename V>
@@ -36,13 +58,13 @@ int SPLAVL<K, V>::getHeight() {
 
 template <typename K, typename V>
 K SPLAVL<K, V>::getMax() {
-    if (this->isEmpty()) throw std::runtime_error("SPLAVL::getMax called on an empty tree.");
+    if (this->isEmpty()) throw std::runtime_error(twinscan::detail::errorText::splavlGetMax);
     return getMaxInSubtree(root);
 }
 
 template <typename K, typename V>
 K SPLAVL<K, V>::getMin() {
-    if (this->isEmpty()) throw std::runtime_error("SPLAVL::getMin called on an empty tree.");
+    if (this->isEmpty()) throw std::runtime_error(twinscan::detail::errorText::splavlGetMin);
     return getMinInSubtree(root);
 }
 
@@ -63,21 +85,29 @@ bool SPLAVL<K, V>::contains(K key) {
     return containsInSubtree(&root, key) != nullptr;
 }
 
-// After the search the key is at the root in splay mode, and wherever the balance steps left it in
-// balance mode; a plain descent finds it in both (at once, in splay mode).
+// find and update count twice: once for themselves and once for their search, which counts as
+// contains does. The search's one descent yields the node, whose value they read or replace before
+// the search path is restructured, so a value whose copy throws leaves the shape as it was.
 template <typename K, typename V>
 V SPLAVL<K, V>::find(K key) {
     countAndMeasure();
-    if (!this->contains(key)) throw std::runtime_error("SPLAVL:find called on nonexistent node");
+    countAndMeasure();
+    Node* found = twinscan::detail::locate(&root, key, path);
+    if (found == nullptr) throw std::runtime_error(twinscan::detail::errorText::splavlFind);
+    V value = found->value;
+    restructureSearchPath(found);
     resetRatio();
-    return findNode(root, key)->value;
+    return value;
 }
 
 template <typename K, typename V>
 void SPLAVL<K, V>::update(K key, V value) {
     countAndMeasure();
-    if (!this->contains(key)) throw std::runtime_error("SPLAVL:update called on nonexistent node");
-    findNode(root, key)->value = std::move(value);
+    countAndMeasure();
+    Node* found = twinscan::detail::locate(&root, key, path);
+    if (found == nullptr) throw std::runtime_error(twinscan::detail::errorText::splavlUpdate);
+    found->value = std::move(value);
+    restructureSearchPath(found);
     resetRatio();
 }
 
@@ -90,41 +120,34 @@ void SPLAVL<K, V>::remove(K key) {
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* SPLAVL<K, V>::getPreOrder() {
-    auto* it = new ArrayQueue<Pair<K, V>>();
-    buildPreOrder(root, it);
-    return it;
+    return twinscan::detail::filledQueue<K, V>([this](auto* it) { buildPreOrder(root, it); });
 }
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* SPLAVL<K, V>::getInOrder() {
-    auto* it = new ArrayQueue<Pair<K, V>>();
-    buildInOrder(root, it);
-    return it;
+    return twinscan::detail::filledQueue<K, V>([this](auto* it) { buildInOrder(root, it); });
 }
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* SPLAVL<K, V>::getPostOrder() {
-    auto* it = new ArrayQueue<Pair<K, V>>();
-    buildPostOrder(root, it);
-    return it;
+    return twinscan::detail::filledQueue<K, V>([this](auto* it) { buildPostOrder(root, it); });
 }
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* SPLAVL<K, V>::getLevelOrder() {
-    auto* it = new ArrayQueue<Pair<K, V>>();
-    appendLevelOrder(root, it);
-    return it;
+    return twinscan::detail::filledQueue<K, V>(
+        [this](auto* it) { twinscan::detail::appendLevelOrder(root, it); });
 }
 
 template <typename K, typename V>
 K SPLAVL<K, V>::getRootKey() {
-    if (root == nullptr) throw std::runtime_error("SPLAVL::getRootKey called on an empty tree.");
+    if (root == nullptr) throw std::runtime_error(twinscan::detail::errorText::splavlRootKey);
     return root->key;
 }
 
 template <typename K, typename V>
 void SPLAVL<K, V>::setMaxCount(int maxC) {
-    if (maxC <= 0) throw std::runtime_error("maxCount needs to be larger than 0");
+    if (maxC <= 0) throw std::runtime_error(twinscan::detail::errorText::splavlMaxCount);
     maxCount = maxC;
 }
 

@@ -1,5 +1,5 @@
-#ifndef SPLAVL_PRIVATE_INL_H
-#define SPLAVL_PRIVATE_INL_H
+#ifndef TWINSCAN_SPLAVL_PRIVATE_INL_H
+#define TWINSCAN_SPLAVL_PRIVATE_INL_H
 
 #include <climits>
 #include <cmath>
@@ -7,10 +7,12 @@
 #include <utility>
 
 #include "SPLAVL.h"
+#include "errorTexts.h"
 #include "heightBalance.h"
+#include "treePaths.h"
 #include "treeWalks.h"
 
-inline int heightToLogRatio(int height, int size) {
+inline int twinscan::detail::heightToLogRatio(int height, int size) {
     float denom = static_cast<float>(std::log(static_cast<double>(static_cast<float>(size))));
     float quotient = static_cast<float>(height) / denom;
     // The range test also fails for a quotient that is not a number. 2^31 is exact in float.
@@ -25,7 +27,7 @@ void SPLAVL<K, V>::countAndMeasure() {
     ++currentCount;
     if (currentCount < maxCount) return;
     int height = this->getHeight();
-    currentRatio = heightToLogRatio(height, this->getSize());
+    currentRatio = twinscan::detail::heightToLogRatio(height, this->getSize());
     currentCount = 0;
 }
 
@@ -39,12 +41,10 @@ void SPLAVL<K, V>::resetRatio() {
 // mode the steps are AVL insertion.
 template <typename K, typename V>
 SPLAVLNode<K, V>* SPLAVL<K, V>::insertInSubtree(Node* current, K&& key, V&& value) {
-    Node* added = attachLeaf(&current, std::move(key), std::move(value), path, size,
-                             "SPLAVL::insertInSubtreecalled on key already in tree.");
-    if (inBalanceMode())
-        path.repairBottomUp([this](Node* node) { return balance(node); });
-    else
-        path.repairBottomUp([this, added](Node* node) { return splay(node, added); });
+    using namespace twinscan::detail;
+    Node* added = attachLeaf(&current, std::move(key), std::move(value), path, size);
+    if (added == nullptr) throw std::runtime_error(errorText::splavlInsert);
+    restructureSearchPath(added);
     return current;
 }
 
@@ -52,92 +52,90 @@ SPLAVLNode<K, V>* SPLAVL<K, V>::insertInSubtree(Node* current, K&& key, V&& valu
 // mode this is AVL removal.
 template <typename K, typename V>
 SPLAVLNode<K, V>* SPLAVL<K, V>::removeFromSubtree(Node* current, const K& key) {
-    const char* missingText = "SPLAVL::remove called on key not in tree.";
-    auto balanceStep = [this](Node* node) { return balance(node); };
-    if (inBalanceMode()) {
-        removeNode(
-            &current, key, path, size, missingText,
-            [&balanceStep](TreePath<Node>& changed) { changed.repairBottomUp(balanceStep); },
-            balanceStep);
+    using namespace twinscan::detail;
+    bool balancing = inBalanceMode();
+    auto replaceChild = [this, balancing](Node* child) {
+        return balancing ? balance(child) : child;
+    };
+    if (!removeNode(&current, key, path, size, KeepHeights{}, replaceChild))
+        throw std::runtime_error(errorText::splavlRemove);
+    if (balancing) {
+        path.repairBottomUp([this](Node* node, Side) { return balance(node); });
     } else {
-        auto refreshHeight = [](Node* node) {
+        path.repairBottomUp([](Node* node, Side) {
             computeHeightFromChildren(node);
             return node;
-        };
-        removeNode(
-            &current, key, path, size, missingText,
-            [&refreshHeight](TreePath<Node>& changed) { changed.repairBottomUp(refreshHeight); },
-            [](Node* node) { return node; });
+        });
     }
     return current;
 }
 
-// For a key found at depth d: in splay mode d single rotations leave it at the top; in balance
-// mode every ancestor passes through the balance step once, the key's parent first and the top
-// last. A miss, or a hit at the top, changes nothing.
 template <typename K, typename V>
 SPLAVLNode<K, V>* SPLAVL<K, V>::containsInSubtree(Node** top, const K& key) {
+    Node* found = twinscan::detail::locate(top, key, path);
+    if (found != nullptr) restructureSearchPath(found);
+    return found;
+}
+
+// For a key found (or a leaf added) at depth d: in splay mode d single rotations leave it at the
+// top; in balance mode every ancestor passes through the balance step once, the key's parent first
+// and the top last. A hit at the top changes nothing.
+template <typename K, typename V>
+void SPLAVL<K, V>::restructureSearchPath(const Node* found) {
     if (inBalanceMode())
-        return findAndRepairPath(top, key, path,
-                                 [this](Node* node, const Node*) { return balance(node); });
-    return findAndRepairPath(top, key, path,
-                             [this](Node* node, const Node* found) { return splay(node, found); });
+        path.repairBottomUp([this](Node* node, Side) { return balance(node); });
+    else
+        twinscan::detail::rotateToTop(
+            path, [this, found](Node* node, Side side) { return splay(node, found, side); });
 }
 
 template <typename K, typename V>
 bool SPLAVL<K, V>::isBalancedInSubtree(Node* current) {
-    return rootWithinBalance(current);
+    return twinscan::detail::rootWithinBalance(current);
 }
 
 template <typename K, typename V>
 SPLAVLNode<K, V>* SPLAVL<K, V>::balance(Node* current) {
-    return balanceNode(current);
+    return twinscan::detail::balanceNode(current);
 }
 
-// A node "holds the key" when it is the target node: keys are unique, so that is the same as
-// comparing keys.
+// The guard checks, by pointers alone, that the node to lift is where the path says; it cannot
+// fail while the path is the one the last descent recorded.
 template <typename K, typename V>
-SPLAVLNode<K, V>* SPLAVL<K, V>::splay(Node* current, const Node* target) {
-    if (current->right == nullptr) {
-        if (current->left != nullptr && current->left == target)
-            return rightRotateKeepingHeights(current);
-    } else if (current->left == nullptr) {
-        if (current->right == target) return leftRotateKeepingHeights(current);
-    } else {
-        if (current->left == target) return rightRotateKeepingHeights(current);
-        if (current->right == target) return leftRotateKeepingHeights(current);
-    }
-    throw std::runtime_error("Splay function failure in SPLAVL::splay.");
+SPLAVLNode<K, V>* SPLAVL<K, V>::splay(Node* current, const Node* target, Side side) {
+    using namespace twinscan::detail;
+    if (childOn(current, side) != target) throw std::runtime_error(errorText::splavlMisplaced);
+    return rotateUp(current, side, KeepHeights{});
 }
 
 template <typename K, typename V>
 K SPLAVL<K, V>::getMaxInSubtree(Node* current) {
-    return rightmostKey(current);
+    return twinscan::detail::rightmostKey(current);
 }
 
 template <typename K, typename V>
 K SPLAVL<K, V>::getMinInSubtree(Node* current) {
-    return leftmostKey(current);
+    return twinscan::detail::leftmostKey(current);
 }
 
 template <typename K, typename V>
 void SPLAVL<K, V>::buildPreOrder(Node* current, Queue<Pair<K, V>>* it) {
-    appendPreOrder(current, it);
+    twinscan::detail::appendPreOrder(current, it);
 }
 
 template <typename K, typename V>
 void SPLAVL<K, V>::buildInOrder(Node* current, Queue<Pair<K, V>>* it) {
-    appendInOrder(current, it);
+    twinscan::detail::appendInOrder(current, it);
 }
 
 template <typename K, typename V>
 void SPLAVL<K, V>::buildPostOrder(Node* current, Queue<Pair<K, V>>* it) {
-    appendPostOrder(current, it);
+    twinscan::detail::appendPostOrder(current, it);
 }
 
 template <typename K, typename V>
 void SPLAVL<K, V>::traverseAndDelete(Node* current) {
-    deleteSubtree(current);
+    twinscan::detail::deleteSubtree(current);
 }
 
 #endif

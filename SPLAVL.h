@@ -1,31 +1,21 @@
-#ifndef SPLAVL_H
-#define SPLAVL_H
+#ifndef TWINSCAN_SPLAVL_H
+#define TWINSCAN_SPLAVL_H
 
 #include "BST.h"
+#include "heightBalance.h"
 #include "treePaths.h"
 
 // One entry of a SPLAVL, with the height of its subtree in edges (0 for a leaf), kept exact in
-// both modes. Nodes never leave their map.
+// both modes: the node that every height-keeping map shares. Nodes never leave their map.
 template <typename K, typename V>
-class SPLAVLNode {
-public:
-    K key;
-    V value;
-    int height;
-    SPLAVLNode* left;
-    SPLAVLNode* right;
+using SPLAVLNode = twinscan::detail::HeightNode<K, V>;
 
-    SPLAVLNode() : key(), value(), height(0), left(nullptr), right(nullptr) {}
-    SPLAVLNode(K k, V v)
-        : key(std::move(k)), value(std::move(v)), height(0), left(nullptr), right(nullptr) {}
-
-    int getHeight() { return height; }
-};
-
+namespace twinscan::detail {
 // The ratio of a tree's height to the natural logarithm of its size, truncated toward zero, in
 // single precision. A quotient that is not a number (a one-entry tree: 0 / 0) or lies outside the
 // range of int gives the smallest int; an empty tree gives 0 (-1 / -infinity).
 inline int heightToLogRatio(int height, int size);
+}  // namespace twinscan::detail
 
 // The hybrid map. In splay mode every successful insertion and search moves its key to the root,
 // one single rotation per level (move-to-root). Every maxCount counted operations (insert and
@@ -38,11 +28,17 @@ class SPLAVL : public BST<K, V> {
 public:
     // maxCount 1 and maxRatio 1.
     SPLAVL();
+    // The interval first, then the limit. twinscan's functions take them the other way round
+    // (maxR before maxC); both signatures are fixed, so mind the order when passing them on.
     // Taken without any check: an interval of 0 or less measures on every counted operation.
     SPLAVL(int maxC, int maxR);
     ~SPLAVL() override;
     SPLAVL(const SPLAVL&) = delete;
     SPLAVL& operator=(const SPLAVL&) = delete;
+    // The map, with its counters and limits, moves; the moved-from map is empty and usable, with
+    // its limits as they were and its counters back at 0.
+    SPLAVL(SPLAVL&& other) noexcept;
+    SPLAVL& operator=(SPLAVL&& other) noexcept;
 
     int getSize() override;
     bool isEmpty() override;
@@ -77,7 +73,8 @@ private:
     int maxCount;
     int currentRatio;
     int maxRatio;
-    TreePath<Node> path;  // scratch space of insert, contains and remove
+    twinscan::detail::TreePath<Node> path;  // scratch space of the lookups, insert and remove
+    using Side = twinscan::detail::Side;
 
     void countAndMeasure();
     void resetRatio();
@@ -85,12 +82,16 @@ private:
 
     Node* insertInSubtree(Node* current, K&& key, V&& value);
     Node* removeFromSubtree(Node* current, const K& key);
-    // The node holding the key, restructured as a successful search does; null when absent.
+    // The counted search of contains: the node holding the key, restructured as a successful
+    // search does; null, with nothing changed, when absent.
     Node* containsInSubtree(Node** top, const K& key);
+    // The restructuring of a successful search, along the path that the last descent recorded.
+    void restructureSearchPath(const Node* found);
     bool isBalancedInSubtree(Node* current);
     Node* balance(Node* current);
-    // Lifts `target`, a child of `current`, into current's place with one single rotation.
-    Node* splay(Node* current, const Node* target);
+    // Lifts `target`, the child of `current` on `side`, into current's place with one single
+    // rotation. Throws when target is not where the side says.
+    Node* splay(Node* current, const Node* target, Side side);
     K getMaxInSubtree(Node* current);
     K getMinInSubtree(Node* current);
     void buildPreOrder(Node* current, Queue<Pair<K, V>>* it);

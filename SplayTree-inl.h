@@ -1,11 +1,12 @@
-#ifndef SPLAYTREE_INL_H
-#define SPLAYTREE_INL_H
+#ifndef TWINSCAN_SPLAYTREE_INL_H
+#define TWINSCAN_SPLAYTREE_INL_H
 
 #include <stdexcept>
 #include <utility>
 
 #include "SplayTree.h"
-#include "arrayQueue.h"
+#include "errorTexts.h"
+#include "treeWalks.h"
 
 template <typename K, typename V>
 SplayTree<K, V>::SplayTree() : size(0), root(nullptr) {}
@@ -13,6 +14,16 @@ SplayTree<K, V>::SplayTree() : size(0), root(nullptr) {}
 template <typename K, typename V>
 SplayTree<K, V>::~SplayTree() {
     traverseAndDelete(root);
+}
+
+template <typename K, typename V>
+SplayTree<K, V>::SplayTree(SplayTree&& other) noexcept
+    : size(std::exchange(other.size, 0)), root(std::exchange(other.root, nullptr)) {}
+
+template <typename K, typename V>
+SplayTree<K, V>& SplayTree<K, V>::operator=(SplayTree&& other) noexcept {
+    twinscan::detail::takeOverTree(root, size, other.root, other.size);
+    return *this;
 }
 
 template <typename K, typename V>
@@ -32,13 +43,13 @@ int SplayTree<K, V>::getHeight() {
 
 template <typename K, typename V>
 K SplayTree<K, V>::getMax() {
-    if (this->isEmpty()) throw std::runtime_error("SplayTree::getMax called on an empty tree.");
+    if (this->isEmpty()) throw std::runtime_error(twinscan::detail::errorText::splayGetMax);
     return getMaxInSubtree(root);
 }
 
 template <typename K, typename V>
 K SplayTree<K, V>::getMin() {
-    if (this->isEmpty()) throw std::runtime_error("SplayTree::getMin called on an empty tree.");
+    if (this->isEmpty()) throw std::runtime_error(twinscan::detail::errorText::splayGetMin);
     return getMinInSubtree(root);
 }
 
@@ -47,18 +58,23 @@ void SplayTree<K, V>::insert(K key, V value) {
     root = insertInSubtree(root, std::move(key), std::move(value));
 }
 
-// A found entry is at the root once contains returns true.
+// find and update search as contains does, and lift the entry to the root as it does; they read
+// or replace its value before it moves, so a value whose copy throws leaves the shape as it was.
 template <typename K, typename V>
 void SplayTree<K, V>::update(K key, V value) {
-    if (!this->contains(key))
-        throw std::runtime_error("SplayTree:update called on nonexistent node");
-    root->value = std::move(value);
+    Node* found = twinscan::detail::locate(&root, key, path);
+    if (found == nullptr) throw std::runtime_error(twinscan::detail::errorText::splayUpdate);
+    found->value = std::move(value);
+    liftToTop(found);
 }
 
 template <typename K, typename V>
 V SplayTree<K, V>::find(K key) {
-    if (!this->contains(key)) throw std::runtime_error("SplayTree:find called on nonexistent node");
-    return root->value;
+    Node* found = twinscan::detail::locate(&root, key, path);
+    if (found == nullptr) throw std::runtime_error(twinscan::detail::errorText::splayFind);
+    V value = found->value;
+    liftToTop(found);
+    return value;
 }
 
 template <typename K, typename V>
@@ -73,35 +89,28 @@ void SplayTree<K, V>::remove(K key) {
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* SplayTree<K, V>::getPreOrder() {
-    auto* it = new ArrayQueue<Pair<K, V>>();
-    buildPreOrder(root, it);
-    return it;
+    return twinscan::detail::filledQueue<K, V>([this](auto* it) { buildPreOrder(root, it); });
 }
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* SplayTree<K, V>::getInOrder() {
-    auto* it = new ArrayQueue<Pair<K, V>>();
-    buildInOrder(root, it);
-    return it;
+    return twinscan::detail::filledQueue<K, V>([this](auto* it) { buildInOrder(root, it); });
 }
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* SplayTree<K, V>::getPostOrder() {
-    auto* it = new ArrayQueue<Pair<K, V>>();
-    buildPostOrder(root, it);
-    return it;
+    return twinscan::detail::filledQueue<K, V>([this](auto* it) { buildPostOrder(root, it); });
 }
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* SplayTree<K, V>::getLevelOrder() {
-    auto* it = new ArrayQueue<Pair<K, V>>();
-    appendLevelOrder(root, it);
-    return it;
+    return twinscan::detail::filledQueue<K, V>(
+        [this](auto* it) { twinscan::detail::appendLevelOrder(root, it); });
 }
 
 template <typename K, typename V>
 K SplayTree<K, V>::getRootKey() {
-    if (root == nullptr) throw std::runtime_error("SplayTree::getRootKey called on an empty tree.");
+    if (root == nullptr) throw std::runtime_error(twinscan::detail::errorText::splayRootKey);
     return root->key;
 }
 

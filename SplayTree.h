@@ -1,20 +1,21 @@
-#ifndef SPLAYTREE_H
-#define SPLAYTREE_H
+#ifndef TWINSCAN_SPLAYTREE_H
+#define TWINSCAN_SPLAYTREE_H
 
 #include "BST.h"
 #include "treePaths.h"
 
-// One entry of a SplayTree: no height, balance or parent field. Nodes never leave their map.
+// One entry of a SplayTree: no height, balance or parent field. The fields a descent reads come
+// first. Nodes never leave their map.
 template <typename K, typename V>
 class SplayTreeNode {
 public:
-    K key;
-    V value;
     SplayTreeNode* left;
     SplayTreeNode* right;
+    K key;
+    V value;
 
     SplayTreeNode(K k, V v)
-        : key(std::move(k)), value(std::move(v)), left(nullptr), right(nullptr) {}
+        : left(nullptr), right(nullptr), key(std::move(k)), value(std::move(v)) {}
 };
 
 // The self-adjusting map. Two rules decide its shape, and both are part of its contract:
@@ -31,6 +32,9 @@ public:
     ~SplayTree() override;
     SplayTree(const SplayTree&) = delete;
     SplayTree& operator=(const SplayTree&) = delete;
+    // The moved-from map is empty and usable.
+    SplayTree(SplayTree&& other) noexcept;
+    SplayTree& operator=(SplayTree&& other) noexcept;
 
     int getSize() override;
     bool isEmpty() override;
@@ -57,21 +61,21 @@ private:
 
     int size;
     Node* root;
-    TreePath<Node> path;  // scratch space of insert, contains and remove
+    twinscan::detail::TreePath<Node> path;  // scratch space of the lookups, insert and remove
+    using Side = twinscan::detail::Side;
 
     Node* insertInSubtree(Node* current, K&& key, V&& value);
+    // Whether the key is present; a found node is lifted to the top, a miss changes nothing.
     bool containsInSubtree(Node** top, const K& key);
+    // Rotates `found`, the node that the last search's path leads to, up to the top.
+    void liftToTop(const Node* found);
     Node* removeFromSubtree(Node* current, const K& key);
-    // Lifts `target`, a child or grandchild of `parent`, to the top of parent's subtree with one
-    // of the six rotations, and returns it. Throws when target is not where it must be.
-    Node* splay(Node* parent, const Node* target);
+    // Lifts `target`, the child of `parent` on `side` (zig), or the grandchild reached by `side`
+    // and then `next` (zig-zig or zig-zag), to the top of parent's subtree, and returns it.
+    // Throws when target is not where the sides say.
+    Node* splay(Node* parent, const Node* target, Side side);
+    Node* splay(Node* parent, const Node* target, Side side, Side next);
     int getHeightOfSubtree(Node* current);
-    Node* rightRotate(Node* current);
-    Node* leftRotate(Node* current);
-    Node* rightRightRotate(Node* current);
-    Node* leftLeftRotate(Node* current);
-    Node* leftRightRotate(Node* current);
-    Node* rightLeftRotate(Node* current);
     K getMaxInSubtree(Node* current);
     K getMinInSubtree(Node* current);
     void buildPreOrder(Node* current, Queue<Pair<K, V>>* it);

@@ -1,12 +1,32 @@
-#ifndef HEIGHTBALANCE_H
-#define HEIGHTBALANCE_H
+#ifndef TWINSCAN_HEIGHTBALANCE_H
+#define TWINSCAN_HEIGHTBALANCE_H
 
-// Height upkeep and the AVL balance step, shared by every map whose nodes store the height of
-// their subtree (field `height`, in edges, 0 for a leaf; a missing child counts as -1). What
-// holds: a node's stored height is exact as soon as its children's are, because every change of
-// shape recomputes the lower node before the upper one, from the children's stored heights only.
+// The node that stores the height of its subtree, its upkeep and the AVL balance step, shared by
+// the maps that keep heights (in edges, 0 for a leaf; a missing child counts as -1). What holds: a
+// node's stored height is exact as soon as its children's are, because every change of shape
+// refreshes the lower node before the upper one, from the children's stored heights only.
+
+#include <utility>
+#include <vector>
 
 #include "treePaths.h"
+
+namespace twinscan::detail {
+
+// An entry with the height of its subtree. The fields a descent reads come first, and the order
+// packs the node tightly (56 bytes for a text key and an int value).
+template <typename K, typename V>
+class HeightNode {
+public:
+    HeightNode* left;
+    HeightNode* right;
+    K key;
+    V value;
+    int height;
+
+    HeightNode(K k, V v)
+        : left(nullptr), right(nullptr), key(std::move(k)), value(std::move(v)), height(0) {}
+};
 
 template <typename Node>
 int storedHeight(const Node* node) {
@@ -20,35 +40,18 @@ void computeHeightFromChildren(Node* current) {
     current->height = (leftHeight < rightHeight ? rightHeight : leftHeight) + 1;
 }
 
-// Single rotations with height upkeep: the node that goes down first, then the one that comes up.
-template <typename Node>
-Node* rightRotateKeepingHeights(Node* current) {
-    Node* lifted = rotateRight(current);
-    computeHeightFromChildren(current);
-    computeHeightFromChildren(lifted);
-    return lifted;
-}
-
-template <typename Node>
-Node* leftRotateKeepingHeights(Node* current) {
-    Node* lifted = rotateLeft(current);
-    computeHeightFromChildren(current);
-    computeHeightFromChildren(lifted);
-    return lifted;
-}
-
-// Lifts the right child of the left child, and the mirror image.
-template <typename Node>
-Node* leftRightRotateKeepingHeights(Node* current) {
-    current->left = leftRotateKeepingHeights(current->left);
-    return rightRotateKeepingHeights(current);
-}
-
-template <typename Node>
-Node* rightLeftRotateKeepingHeights(Node* current) {
-    current->right = rightRotateKeepingHeights(current->right);
-    return leftRotateKeepingHeights(current);
-}
+// The upkeep of the height-keeping maps: every rotation refreshes the heights it changed, and a
+// node that takes a removed node's place takes over its height (exact once its path is repaired).
+struct KeepHeights {
+    template <typename Node>
+    void refresh(Node* node) const {
+        computeHeightFromChildren(node);
+    }
+    template <typename Node>
+    void inherit(Node* heir, const Node* removed) const {
+        heir->height = removed->height;
+    }
+};
 
 // The AVL step for one node: recompute its height and, when one side is more than one level
 // taller, make one single or double rotation, chosen from the taller child's subtrees. A single
@@ -60,17 +63,13 @@ Node* balanceNode(Node* current) {
     if (current == nullptr) return nullptr;
     computeHeightFromChildren(current);
     int balanceFactor = storedHeight(current->left) - storedHeight(current->right);
-    if (balanceFactor > 1) {
-        if (storedHeight(current->left->left) < storedHeight(current->left->right))
-            return leftRightRotateKeepingHeights(current);
-        return rightRotateKeepingHeights(current);
-    }
-    if (balanceFactor < -1) {
-        if (storedHeight(current->right->right) < storedHeight(current->right->left))
-            return rightLeftRotateKeepingHeights(current);
-        return leftRotateKeepingHeights(current);
-    }
-    return current;
+    if (balanceFactor >= -1 && balanceFactor <= 1) return current;
+    Side taller = balanceFactor > 1 ? Side::left : Side::right;
+    Node* tallChild = childOn(current, taller);
+    if (storedHeight(childOn(tallChild, taller)) <
+        storedHeight(childOn(tallChild, opposite(taller))))
+        return rotateGrandchildUp(current, taller, opposite(taller), KeepHeights{});
+    return rotateUp(current, taller, KeepHeights{});
 }
 
 // The AVL step for a tree whose every node was within the balance limits before the change below
@@ -92,5 +91,28 @@ bool rootWithinBalance(const Node* root) {
     int balanceFactor = storedHeight(root->left) - storedHeight(root->right);
     return balanceFactor >= -1 && balanceFactor <= 1;
 }
+
+// Whether every node's stored height is exact and its subtrees differ by at most one level. Visits
+// each node once with a stack of its own, so any shape can be checked, however tall.
+template <typename Node>
+bool everyNodeWithinBalance(const Node* root) {
+    std::vector<const Node*> pending;
+    if (root != nullptr) pending.push_back(root);
+    while (!pending.empty()) {
+        const Node* node = pending.back();
+        pending.pop_back();
+        int leftHeight = storedHeight(node->left);
+        int rightHeight = storedHeight(node->right);
+        int exactHeight = (leftHeight < rightHeight ? rightHeight : leftHeight) + 1;
+        if (node->height != exactHeight || leftHeight - rightHeight < -1 ||
+            leftHeight - rightHeight > 1)
+            return false;
+        if (node->left != nullptr) pending.push_back(node->left);
+        if (node->right != nullptr) pending.push_back(node->right);
+    }
+    return true;
+}
+
+}  // namespace twinscan::detail
 
 #endif

@@ -1,5 +1,5 @@
-#ifndef PAIR_H
-#define PAIR_H
+#ifndef TWINSCAN_PAIR_H
+#define TWINSCAN_PAIR_H
 
 #include <utility>
 

@@ -1,23 +1,55 @@
-#ifndef TREEPATHS_H
-#define TREEPATHS_H
+#ifndef TWINSCAN_TREEPATHS_H
+#define TWINSCAN_TREEPATHS_H
 
-// The search-path machinery that the three maps share, over any node type with the fields key,
-// value, left and right. A descent records the links it passes through (the root pointer, or a
-// parent's left or right field); the map then repairs the path bottom-up by storing, in each
-// recorded link, what its own restructuring step makes of the node there. That is the order in
-// which a recursive descent would unwind, without a stack frame per level: the maps can be a
-// single path as long as they have entries.
+// The restructuring engine that the three maps share, over any node type with the fields left,
+// right, key and value. A descent records, for every node it passes, the link that holds the node
+// (the root pointer, or a parent's left or right field) and the side it went on to. Each map's rule
+// is then a step over a recorded link and its side, applied bottom-up: the order in which a
+// recursive descent would unwind, without a stack frame per level, since the splay-based maps can
+// be a single path as long as they have entries.
+//
+// What holds of every operation here: all key comparisons, and every allocation, happen during the
+// descent, before the first link changes; the steps afterwards relink nodes and recompute what the
+// nodes keep (through an upkeep hook), and never throw. So a call that throws leaves the tree as it
+// was.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
-// Three-way key order: negative, zero or positive as a is before, equal to or after b. Other keys
-// compare by their < and >; texts byte by byte (as unsigned bytes, a proper prefix first), in one
-// pass.
+namespace twinscan::detail {
+
+// The side a descent goes on from a node; the rules below are written once for both sides.
+enum class Side : unsigned char { left, right };
+
+inline Side opposite(Side side) {
+    return side == Side::left ? Side::right : Side::left;
+}
+
+template <typename Node>
+Node*& childOn(Node* node, Side side) {
+    return side == Side::left ? node->left : node->right;
+}
+
+// Every node is created and freed here, and nowhere else.
+template <typename Node, typename K, typename V>
+Node* makeNode(K&& key, V&& value) {
+    return new Node(std::forward<K>(key), std::forward<V>(value));
+}
+
+template <typename Node>
+void freeNode(Node* node) {
+    delete node;
+}
+
+// Three-way key order: negative, zero or positive as a is before, equal to or after b. Keys
+// compare by their < and >, texts byte by byte (as unsigned bytes, a proper prefix first) in one
+// pass. A key type may bring its own compareKeys, found beside the type by argument-dependent
+// lookup; every descent orders keys
+// through it.
 template <typename K>
 int compareKeys(const K& a, const K& b) {
     if (a < b) return -1;
@@ -32,8 +64,8 @@ int compareKeys(const K& a, const K& b) {
 inline int compareKeys(const std::string& a, const std::string& b) {
     const unsigned char* x = reinterpret_cast<const unsigned char*>(a.data());
     const unsigned char* y = reinterpret_cast<const unsigned char*>(b.data());
-    size_t common = a.size() < b.size() ? a.size() : b.size();
-    size_t i = 0;
+    std::size_t common = a.size() < b.size() ? a.size() : b.size();
+    std::size_t i = 0;
 #if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     for (; i + 8 <= common; i += 8) {
         std::uint64_t u, v;
@@ -47,133 +79,237 @@ inline int compareKeys(const std::string& a, const std::string& b) {
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
-// Single rotations that change links only. `rotateRight` lifts the left child of `b` into its
-// place and returns it; `rotateLeft` is the mirror image.
-template <typename Node>
-Node* rotateRight(Node* b) {
-    Node* d = b->left;
-    b->left = d->right;
-    d->right = b;
-    return d;
+// Where `key` lies from `node`: negative for its left subtree, zero for the node itself, positive
+// for its right subtree. Every descent orders its key against a node through this one call.
+template <typename K, typename Node>
+int orderAt(const K& key, const Node* node) {
+    return compareKeys(key, node->key);
 }
 
+// One level of a recorded path: the link that holds a node, and the side the descent went on to.
 template <typename Node>
-Node* rotateLeft(Node* b) {
-    Node* d = b->right;
-    b->right = d->left;
-    d->left = b;
-    return d;
-}
+struct PathStep {
+    Node** link;
+    Side side;
+};
 
-// The links from the top of a tree down to the node a search stopped at, that node's own link
+// The steps from the top of a tree down to where a search stopped, that place's own link
 // excluded. A map keeps one and reuses it, so a search allocates only when the tree is deeper
-// than any it has seen.
+// than any it has seen. The storage only grows; `depth` steps of it are in use.
 template <typename Node>
 class TreePath {
 public:
-    void clear() { links.clear(); }
-    void push(Node** link) { links.push_back(link); }
+    using Step = PathStep<Node>;
 
-    // Stores in every recorded link, deepest first, what `step` makes of the node there.
-    template <typename Step>
-    void repairBottomUp(Step step) {
-        for (auto link = links.rbegin(); link != links.rend(); ++link) **link = step(**link);
+    int depth() const { return static_cast<int>(end - steps.data()); }
+    Step& at(int depth) { return steps[static_cast<std::size_t>(depth)]; }
+
+    // Stores in every recorded link, deepest first, what `step(node, side)` makes of the node
+    // there.
+    template <typename StepRule>
+    void repairBottomUp(StepRule step) {
+        for (Step* s = end; s != steps.data();) {
+            --s;
+            *s->link = step(*s->link, s->side);
+        }
     }
 
     // As repairBottomUp, but stops once `step(node, settled)` sets `settled`: the subtree it
     // repaired looks to its ancestors as it did before, so they need nothing.
-    template <typename Step>
-    void repairBottomUpUntilSettled(Step step) {
+    template <typename StepRule>
+    void repairBottomUpUntilSettled(StepRule step) {
         bool settled = false;
-        for (auto link = links.rbegin(); link != links.rend() && !settled; ++link)
-            **link = step(**link, settled);
+        for (Step* s = end; s != steps.data() && !settled;) {
+            --s;
+            *s->link = step(*s->link, settled);
+        }
     }
-
-    int depth() const { return static_cast<int>(links.size()); }
-    Node** at(int depth) const { return links[depth]; }
 
 private:
-    std::vector<Node**> links;
+    std::vector<Step> steps;  // its size is the capacity; [data, end) is in use
+    Step* end = nullptr;
+
+    // Makes room for one more step after `cursor`, the next free one, and returns where that
+    // cursor is now. Only a descent grows the path, before anything has changed.
+    Step* grow(Step* cursor) {
+        std::size_t used = static_cast<std::size_t>(cursor - steps.data());
+        steps.resize(steps.empty() ? 64 : 2 * steps.size());
+        return steps.data() + used;
+    }
+
+    template <typename N, typename K>
+    friend N** descend(N** top, const K& key, TreePath<N>& path);
+    template <typename N>
+    friend N** descendToSuccessor(N** link, TreePath<N>& path);
 };
 
-// Walks down from `*top` toward `key`, recording every link passed, and returns the link that
-// holds the key's node, or the empty link where the key would be.
+// Walks down from `*top` toward `key`, recording every step, and returns the link that holds the
+// key's node, or the empty link where the key would be. The cursor lives in a local, not behind
+// `path`, so that the compiler can keep it in a register at every level.
 template <typename Node, typename K>
 Node** descend(Node** top, const K& key, TreePath<Node>& path) {
-    path.clear();
+    PathStep<Node>* cursor = path.steps.data();
+    PathStep<Node>* limit = cursor + path.steps.size();
     Node** link = top;
-    while (*link != nullptr) {
-        int order = compareKeys(key, (*link)->key);
+    for (Node* node = *link; node != nullptr; node = *link) {
+        int order = orderAt(key, node);
         if (order == 0) break;
-        path.push(link);
-        link = order < 0 ? &(*link)->left : &(*link)->right;
+        if (cursor == limit) {
+            cursor = path.grow(cursor);
+            limit = path.steps.data() + path.steps.size();
+        }
+        Side side = order < 0 ? Side::left : Side::right;
+        *cursor++ = {link, side};
+        link = &childOn(node, side);
     }
+    path.end = cursor;
     return link;
 }
 
-// The node holding `key` in the subtree under `current`, or null. Changes nothing.
+// The node holding `key` in the subtree under `current`, or null: a descent that records nothing,
+// for the lookups that do not restructure.
 template <typename Node, typename K>
 Node* findNode(Node* current, const K& key) {
     while (current != nullptr) {
-        int order = compareKeys(key, current->key);
+        int order = orderAt(key, current);
         if (order == 0) return current;
         current = order < 0 ? current->left : current->right;
     }
     return nullptr;
 }
 
-// Hangs a new leaf where the key belongs and returns it, leaving in `path` the links from the top
-// down to the leaf's parent, for the map to repair. If the key is present it throws
-// `duplicateText` before anything has changed.
+// Continues a path from the node at `*link`, which has a right child, down to its in-order
+// successor (the leftmost node of the right subtree), and returns the link that holds it.
+template <typename Node>
+Node** descendToSuccessor(Node** link, TreePath<Node>& path) {
+    PathStep<Node>* cursor = path.end;
+    PathStep<Node>* limit = path.steps.data() + path.steps.size();
+    Side side = Side::right;
+    do {
+        if (cursor == limit) {
+            cursor = path.grow(cursor);
+            limit = path.steps.data() + path.steps.size();
+        }
+        *cursor++ = {link, side};
+        link = &childOn(*link, side);
+        side = Side::left;
+    } while ((*link)->left != nullptr);
+    path.end = cursor;
+    return link;
+}
+
+// What a map keeps in its nodes besides keys, values and links: nothing, for the splay tree. An
+// upkeep recomputes a node's own data from its children (`refresh`), and lets a node that takes
+// another's place take over that node's data too (`inherit`).
+struct LinksOnly {
+    template <typename Node>
+    void refresh(Node*) const {}
+    template <typename Node>
+    void inherit(Node*, const Node*) const {}
+};
+
+// The one single rotation: lifts the child of `top` on `side` into top's place and returns it;
+// top becomes its child on the other side. The lower node is refreshed before the upper one.
+template <typename Node, typename Upkeep>
+Node* rotateUp(Node* top, Side side, Upkeep upkeep) {
+    Node* lifted = childOn(top, side);
+    childOn(top, side) = childOn(lifted, opposite(side));
+    childOn(lifted, opposite(side)) = top;
+    upkeep.refresh(top);
+    upkeep.refresh(lifted);
+    return lifted;
+}
+
+// Lifts the grandchild of `top` reached by `first` and then `second` two levels, into top's
+// place, and returns it. Sides alike (zig-zig): rotate at top first, then at the node that came
+// up. Sides differing (zig-zag, or the AVL double rotation): rotate at the child first, then at
+// top.
+template <typename Node, typename Upkeep>
+Node* rotateGrandchildUp(Node* top, Side first, Side second, Upkeep upkeep) {
+    if (first == second) return rotateUp(rotateUp(top, first, upkeep), first, upkeep);
+    childOn(top, first) = rotateUp(childOn(top, first), second, upkeep);
+    return rotateUp(top, first, upkeep);
+}
+
+// Hangs a new leaf where the key belongs and returns it, leaving in `path` the steps from the top
+// down to the leaf's parent, for the map to repair. Returns null, with nothing changed, when the
+// key is present already.
 template <typename Node, typename K, typename V>
-Node* attachLeaf(Node** top, K&& key, V&& value, TreePath<Node>& path, int& size,
-                 const char* duplicateText) {
+Node* attachLeaf(Node** top, K&& key, V&& value, TreePath<Node>& path, int& size) {
     Node** link = descend(top, key, path);
-    if (*link != nullptr) throw std::runtime_error(duplicateText);
-    Node* added = new Node(std::forward<K>(key), std::forward<V>(value));
+    if (*link != nullptr) return nullptr;
+    Node* added = makeNode<Node>(std::forward<K>(key), std::forward<V>(value));
     *link = added;
     ++size;
     return added;
 }
 
-// Finds the node holding `key` and, when there is one, stores `step(ancestor, found)` in the link
-// of every ancestor, the key's parent first and the top last. Returns the node, or null when the
-// key is absent, in which case nothing has changed.
-template <typename Node, typename K, typename Step>
-Node* findAndRepairPath(Node** top, const K& key, TreePath<Node>& path, Step step) {
-    Node* found = *descend(top, key, path);
-    if (found != nullptr)
-        path.repairBottomUp([&](Node* ancestor) { return step(ancestor, found); });
-    return found;
+// The node holding `key`, or null; leaves in `path` the steps from the top down to its parent
+// (or to where the key would hang). Changes nothing.
+template <typename Node, typename K>
+Node* locate(Node** top, const K& key, TreePath<Node>& path) {
+    return *descend(top, key, path);
 }
 
-// Search-tree removal. A node with two children takes the key and value of its in-order successor
-// (never the predecessor), whose node is removed instead. The node removed is replaced by
-// `replace(child)` for its only child, or by nothing; then `repairPath(path)` repairs the path up
-// from there. If the key is absent it throws `missingText` before anything has changed.
-template <typename Node, typename K, typename RepairPath, typename Replace>
-void removeNode(Node** top, const K& key, TreePath<Node>& path, int& size, const char* missingText,
-                RepairPath repairPath, Replace replace) {
-    Node** link = descend(top, key, path);
-    Node* current = *link;
-    if (current == nullptr) throw std::runtime_error(missingText);
-    if (current->left != nullptr && current->right != nullptr) {
-        path.push(link);
-        link = &current->right;
-        while ((*link)->left != nullptr) {
-            path.push(link);
-            link = &(*link)->left;
-        }
-        Node* successor = *link;
-        current->key = std::move(successor->key);
-        current->value = std::move(successor->value);
-    }
-    Node* removed = *link;
-    Node* child = removed->left != nullptr ? removed->left : removed->right;
-    delete removed;
-    --size;
-    *link = child != nullptr ? replace(child) : nullptr;
-    repairPath(path);
+// Lifts the node that `path` leads to, one single rotation per level (its parent first, the top
+// last), until it is at the top. `step(ancestor, side)` makes each rotation: the lifted node is
+// always the ancestor's child on `side`.
+template <typename Node, typename Rotation>
+void rotateToTop(TreePath<Node>& path, Rotation step) {
+    path.repairBottomUp(step);
 }
+
+// Classic bottom-up splaying of the node that `path` leads to: from below, a double rotation at
+// each grandparent (zig-zig or zig-zag), and at the top a single one (zig) when the node has
+// become the top's child. `doubleStep(grandparent, first, second)` and `singleStep(top, side)`
+// make the rotations.
+template <typename Node, typename DoubleStep, typename SingleStep>
+void splayToTop(TreePath<Node>& path, DoubleStep doubleStep, SingleStep singleStep) {
+    int depth = path.depth();
+    for (; depth >= 2; depth -= 2) {
+        PathStep<Node>& grandparent = path.at(depth - 2);
+        Side second = path.at(depth - 1).side;
+        *grandparent.link = doubleStep(*grandparent.link, grandparent.side, second);
+    }
+    if (depth == 1) *path.at(0).link = singleStep(*path.at(0).link, path.at(0).side);
+}
+
+// Search-tree removal. A node with two children is replaced by its in-order successor's node
+// (never the predecessor's), which takes over its links and, through the upkeep, its data; the
+// successor's own place goes to its right child. Any other node is replaced by its only child, or
+// by nothing. The child that moves up is replaced by `replaceChild(child)`. Afterwards `path` holds
+// the steps down to the parent of the place that changed, for the map to repair. Keys and values
+// never move, so nothing here can throw once the node is found. Returns false, with nothing
+// changed, when the key is absent.
+template <typename Node, typename K, typename Upkeep, typename ReplaceChild>
+bool removeNode(Node** top, const K& key, TreePath<Node>& path, int& size, Upkeep upkeep,
+                ReplaceChild replaceChild) {
+    Node** link = descend(top, key, path);
+    Node* removed = *link;
+    if (removed == nullptr) return false;
+    Node** vacated = link;  // the link whose node leaves the tree
+    if (removed->left != nullptr && removed->right != nullptr) {
+        int removedDepth = path.depth();
+        vacated = descendToSuccessor(link, path);
+        Node* successor = *vacated;
+        Node* orphan = successor->right;
+        *vacated = orphan != nullptr ? replaceChild(orphan) : nullptr;
+        successor->left = removed->left;
+        successor->right = removed->right;
+        upkeep.inherit(successor, removed);
+        *link = successor;
+        // The step below the removed node's level went through its right link, now the
+        // successor's.
+        if (path.depth() > removedDepth + 1) path.at(removedDepth + 1).link = &successor->right;
+    } else {
+        Node* child = removed->left != nullptr ? removed->left : removed->right;
+        *vacated = child != nullptr ? replaceChild(child) : nullptr;
+    }
+    freeNode(removed);
+    --size;
+    return true;
+}
+
+}  // namespace twinscan::detail
 
 #endif

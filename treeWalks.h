@@ -1,16 +1,20 @@
-#ifndef TREEWALKS_H
-#define TREEWALKS_H
+#ifndef TWINSCAN_TREEWALKS_H
+#define TWINSCAN_TREEWALKS_H
 
 // The walks that every map shares, written once over any node type with the fields key, value,
 // left and right. None of them recurses: a splay-based map can be a single path as long as it
 // has entries, so each walk keeps its own stack on the heap (or, for the teardown, none at all).
 
+#include <memory>
 #include <utility>
 #include <vector>
 
-#include "arrayQueue.h"
+#include "library/arrayQueue.h"
+#include "library/queue.h"
 #include "pair.h"
-#include "queue.h"
+#include "treePaths.h"
+
+namespace twinscan::detail {
 
 template <typename Node>
 using KeyOf = decltype(std::declval<Node>().key);
@@ -21,6 +25,15 @@ using EntryQueue = Queue<Pair<KeyOf<Node>, decltype(std::declval<Node>().value)>
 template <typename Node>
 void enqueueEntry(EntryQueue<Node>* it, const Node* node) {
     it->enqueue({node->key, node->value});
+}
+
+// A new queue of entries filled by `fill(queue)`. Should filling throw (a copy of a key or value,
+// or memory running out), the queue is freed and nothing leaks.
+template <typename K, typename V, typename Fill>
+Queue<Pair<K, V>>* filledQueue(Fill fill) {
+    auto it = std::make_unique<ArrayQueue<Pair<K, V>>>();
+    fill(it.get());
+    return it.release();
 }
 
 // The key of the rightmost node of a non-empty subtree: the largest key.
@@ -129,24 +142,34 @@ void deleteSubtree(Node* current) {
             up = current;
             current = next;
         }
-        delete current;
+        freeNode(current);
         current = nullptr;
         // Up through the ancestors that are done, until one still has a right subtree to free.
         while (up != nullptr && current == nullptr) {
             Node* ancestor = up;
             if (ancestor->left == ancestor) {
                 up = ancestor->right;
-                delete ancestor;
+                freeNode(ancestor);
             } else if (ancestor->right != nullptr) {
                 current = ancestor->right;
                 ancestor->right = ancestor->left;
                 ancestor->left = ancestor;
             } else {
                 up = ancestor->left;
-                delete ancestor;
+                freeNode(ancestor);
             }
         }
     }
+}
+
+// Move assignment of a map's tree: frees the nodes under `root`, then takes over `otherRoot` and
+// `otherSize`, leaving the other map empty. Moving a map onto itself keeps it.
+template <typename Node>
+void takeOverTree(Node*& root, int& size, Node*& otherRoot, int& otherSize) {
+    if (&root == &otherRoot) return;
+    deleteSubtree(root);
+    root = std::exchange(otherRoot, nullptr);
+    size = std::exchange(otherSize, 0);
 }
 
 // The height of a subtree in edges (-1 when empty), by a walk over every node.
@@ -164,5 +187,7 @@ int measureHeight(const Node* current) {
     }
     return height;
 }
+
+}  // namespace twinscan::detail
 
 #endif

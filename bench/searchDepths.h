@@ -28,7 +28,7 @@ inline long CountedText::comparisons = 0;
 
 inline int compareKeys(const CountedText& a, const CountedText& b) {
     ++CountedText::comparisons;
-    return compareKeys(a.text, b.text);
+    return twinscan::detail::compareKeys(a.text, b.text);
 }
 inline bool operator==(const CountedText& a, const CountedText& b) {
     return compareKeys(a, b) == 0;

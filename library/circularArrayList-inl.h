@@ -1,6 +1,7 @@
-#ifndef CIRCULARARRAYLIST_INL_H
-#define CIRCULARARRAYLIST_INL_H
+#ifndef TWINSCAN_LIBRARY_CIRCULARARRAYLIST_INL_H
+#define TWINSCAN_LIBRARY_CIRCULARARRAYLIST_INL_H
 
+#include <cstddef>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -15,6 +16,35 @@ CircularArrayList<T>::CircularArrayList()
 template <typename T>
 CircularArrayList<T>::~CircularArrayList() {
     delete[] values;
+}
+
+template <typename T>
+CircularArrayList<T>::CircularArrayList(CircularArrayList&& other) noexcept
+    : headPos(0), size(0), capacity(0), values(nullptr) {
+    takeSlotsOf(other);
+}
+
+template <typename T>
+CircularArrayList<T>& CircularArrayList<T>::operator=(CircularArrayList&& other) noexcept {
+    if (this != &other) {
+        delete[] values;
+        takeSlotsOf(other);
+    }
+    return *this;
+}
+
+// Takes the slots of `other`, whose own are already freed or handed over, and leaves it empty
+// with none: its capacity of 0 makes the next insertion allocate.
+template <typename T>
+void CircularArrayList<T>::takeSlotsOf(CircularArrayList& other) noexcept {
+    headPos = other.headPos;
+    size = other.size;
+    capacity = other.capacity;
+    values = other.values;
+    other.headPos = 0;
+    other.size = 0;
+    other.capacity = 0;
+    other.values = nullptr;
 }
 
 template <typename T>
@@ -82,13 +112,15 @@ T CircularArrayList<T>::removeTail() {
 // Called only on a full list. The elements move to slots 0 to capacity - 1 of an array twice as
 // large, in list order: moved where that cannot throw (the old array is freed right after),
 // copied otherwise. Everything that can fail (the allocation, an element's copy) happens before
-// the list is touched, so a failure leaves it as it was.
+// the list is touched, so a failure leaves it as it was. A list without slots (moved from) gets
+// the 10 of a new list.
 template <typename T>
 void CircularArrayList<T>::expandCapacity() {
     if (capacity > largestCapacity / 2) throw std::bad_alloc();
-    int newCapacity = 2 * capacity;
-    std::unique_ptr<T[]> newArray(new T[newCapacity]);
-    for (int i = 0; i < capacity; ++i) newArray[i] = std::move_if_noexcept(values[slotOf(i)]);
+    int newCapacity = capacity == 0 ? initialCapacity : 2 * capacity;
+    std::unique_ptr<T[]> newArray(new T[static_cast<std::size_t>(newCapacity)]);
+    T* slots = newArray.get();
+    for (int i = 0; i < capacity; ++i) slots[i] = std::move_if_noexcept(values[slotOf(i)]);
     delete[] values;
     values = newArray.release();
     headPos = 0;

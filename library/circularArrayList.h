@@ -1,11 +1,14 @@
-#ifndef CIRCULARARRAYLIST_H
-#define CIRCULARARRAYLIST_H
+#ifndef TWINSCAN_LIBRARY_CIRCULARARRAYLIST_H
+#define TWINSCAN_LIBRARY_CIRCULARARRAYLIST_H
 
 #include "list.h"
 
 // A growable ring buffer over one array. The element at position k (0 is the head) lives in slot
 // (headPos + k) mod capacity. The capacity starts at 10 and only ever doubles, up to 2^30 slots;
 // a list never shrinks. Slots outside the occupied range are never read.
+// Moving a list hands its slots over without touching an element: the list moved from is left
+// empty and usable, without slots until its next insertion gives it 10 again. Copying is not
+// offered.
 template <typename T>
 class CircularArrayList : public List<T> {
 public:
@@ -13,6 +16,8 @@ public:
     ~CircularArrayList() override;
     CircularArrayList(const CircularArrayList&) = delete;
     CircularArrayList& operator=(const CircularArrayList&) = delete;
+    CircularArrayList(CircularArrayList&& other) noexcept;
+    CircularArrayList& operator=(CircularArrayList&& other) noexcept;
 
     int getSize() override;
     bool isEmpty() override;
@@ -37,6 +42,7 @@ private:
 
     int slotOf(int position) const { return (headPos + position) % capacity; }
     void expandCapacity();
+    void takeSlotsOf(CircularArrayList& other) noexcept;
 
     template <typename>
     friend class CircularArrayListInspector;  // lets tests see slots and capacity

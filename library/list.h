@@ -1,5 +1,5 @@
-#ifndef LIST_H
-#define LIST_H
+#ifndef TWINSCAN_LIBRARY_LIST_H
+#define TWINSCAN_LIBRARY_LIST_H
 
 // A double-ended sequence with indexed read access. Elements are copied in and copied out.
 template <typename T>

@@ -1,5 +1,5 @@
-#ifndef QUEUE_H
-#define QUEUE_H
+#ifndef TWINSCAN_LIBRARY_QUEUE_H
+#define TWINSCAN_LIBRARY_QUEUE_H
 
 // A first-in, first-out queue. Elements are copied in and copied out.
 template <typename T>

@@ -2,7 +2,8 @@
 #define EXPECTATIONS_H
 
 // What the self-check programs share: each expectation names the behaviour it checks, and the
-// first one unmet stops the program with that name on standard error and exit status 1.
+// first one unmet stops the program with that name on standard error and exit status 1; when all
+// hold, the program prints one line, and fails as well if that line cannot be written.
 
 #include <cstdlib>
 #include <iostream>
@@ -11,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "pair.h"
-#include "queue.h"
+#include "mapReadings.h"
 
 namespace expectations {
 
@@ -26,6 +26,15 @@ inline const char*& programName() {
     if (!detail.empty()) std::cerr << " (" << detail << ")";
     std::cerr << std::endl;
     std::exit(1);
+}
+
+// Ends a program whose expectations all held: prints `summary` after the program's name. A line
+// that could not be written (standard output full or closed) is no success: status 1.
+inline int allHold(const std::string& summary) {
+    std::cout << programName() << ": " << summary << std::endl;
+    if (std::cout) return 0;
+    std::cerr << programName() << ": could not write the result" << std::endl;
+    return 1;
 }
 
 inline void expect(bool holds, const std::string& what) {
@@ -65,21 +74,44 @@ void expectError(Call call, const std::string& text, const std::string& what) {
     unmet(what, "no error thrown");
 }
 
-// The keys, or the values, of a traversal queue, which is deleted.
-template <typename K, typename V>
-std::vector<K> keys(Queue<Pair<K, V>>* queue) {
-    std::vector<K> out;
-    while (!queue->isEmpty()) out.push_back(queue->dequeue().first);
-    delete queue;
-    return out;
+// The cases' vocabulary: integer keys, letter values, and keys named in messages.
+using Keys = std::vector<int>;
+using Letters = std::vector<char>;
+
+inline std::string str(int n) {
+    return std::to_string(n);
 }
 
-template <typename K, typename V>
-std::vector<V> values(Queue<Pair<K, V>>* queue) {
-    std::vector<V> out;
-    while (!queue->isEmpty()) out.push_back(queue->dequeue().second);
-    delete queue;
-    return out;
+// Key k carries the letter A + k - 1.
+inline char letterOf(int key) {
+    return static_cast<char>('A' + key - 1);
+}
+
+template <typename Map>
+void insertLettered(Map& map, const Keys& keys) {
+    for (int key : keys) map.insert(key, letterOf(key));
+}
+
+// Keys `from` to `to` in ascending order, each with itself as its value.
+template <typename Map>
+void insertAscending(Map& map, int from, int to) {
+    for (int key = from; key <= to; ++key) map.insert(key, key);
+}
+
+// The key sequences of a map's traversals.
+template <typename Map>
+void expectShape(Map& map, const Keys& pre, const Keys& post, const Keys& level,
+                 const std::string& what) {
+    expectEqual(keysOf(map.getPreOrder()), pre, what + ": pre-order");
+    expectEqual(keysOf(map.getPostOrder()), post, what + ": post-order");
+    expectEqual(keysOf(map.getLevelOrder()), level, what + ": level order");
+}
+
+template <typename Map>
+void expectShape(Map& map, const Keys& pre, const Keys& in, const Keys& post, const Keys& level,
+                 const std::string& what) {
+    expectEqual(keysOf(map.getInOrder()), in, what + ": in-order");
+    expectShape(map, pre, post, level, what);
 }
 
 }  // namespace expectations

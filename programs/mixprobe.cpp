@@ -4,73 +4,28 @@
 // the error texts. Stops at the first unmet expectation; prints one line when all hold.
 
 #include <functional>
-#include <iostream>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SPLAVL.h"
 #include "expectations.h"
+#include "moveToRootCases.h"
 
 using namespace expectations;
-using Keys = std::vector<int>;
-using Letters = std::vector<char>;
 using IntMap = SPLAVL<int, int>;
 using LetterMap = SPLAVL<int, char>;
 
 namespace {
 
-std::string str(int n) {
-    return std::to_string(n);
-}
-
 // Limits under which the cases below never measure: they run wholly in splay mode.
 const int noMeasuring = 1000;
 
-void expectShape(IntMap& map, const Keys& pre, const Keys& post, const Keys& level,
-                 const std::string& what) {
-    expectEqual(keys(map.getPreOrder()), pre, what + ": pre-order");
-    expectEqual(keys(map.getPostOrder()), post, what + ": post-order");
-    expectEqual(keys(map.getLevelOrder()), level, what + ": level order");
-}
-
-void insertAscending(IntMap& map, int from, int to) {
-    for (int key = from; key <= to; ++key) map.insert(key, key);
-}
-
-// The height of the tree with this pre-order sequence, or -2 when some node is out of the AVL
-// limits. Recursive: it serves the balanced trees it checks.
-int balancedHeight(const Keys& pre, size_t begin, size_t end) {
-    if (begin == end) return -1;
-    size_t split = begin + 1;
-    while (split < end && pre[split] < pre[begin]) ++split;
-    int left = balancedHeight(pre, begin + 1, split);
-    int right = balancedHeight(pre, split, end);
-    if (left == -2 || right == -2 || left - right > 1 || right - left > 1) return -2;
-    return std::max(left, right) + 1;
-}
-
-bool everyNodeWithinBalance(IntMap& map) {
-    Keys pre = keys(map.getPreOrder());
-    return balancedHeight(pre, 0, pre.size()) != -2;
-}
-
 void splayModeInsertionsAndSearches() {
     IntMap map(noMeasuring, 1);
-    for (int i = 0; i < 100; ++i) {
-        map.insert(2 * i + 1, i);
-        expectEqual(map.getRootKey(), 2 * i + 1,
-                    "splay-mode insertion puts the new key at the root");
-        expectEqual(map.getSize(), i + 1, "each insertion grows the size by one");
-    }
-    for (int key = 1; key <= 199; key += 2) {
-        expect(map.contains(key), "contains finds " + str(key));
-        expectEqual(map.getRootKey(), key, "contains moves the key it finds to the root");
-    }
-    for (int i = 0; i < 100; ++i) {
-        map.insert(-(2 * i + 1), i);
-        expectEqual(map.getSize(), 101 + i, "negative insertions grow the size");
-    }
+    insertOddKeysEachToTheRoot(map);
+    expectOddKeysEachFoundToTheRoot(map);
+    insertNegativeOddKeys(map);
     for (int key = -199; key <= 199; key += 2)
         expect(map.contains(key), "all 200 keys are found, " + str(key) + " too");
     for (int key = 1; key <= 199; key += 2)
@@ -93,7 +48,7 @@ void threeKeyInsertionOrders() {
         IntMap splaying(noMeasuring, 1);
         for (int key : row.order) splaying.insert(key, key);
         expectShape(splaying, row.pre, row.post, row.level, "splay mode, order " + show(row.order));
-        expectEqual(keys(splaying.getInOrder()), Keys{1, 2, 3}, "in-order of three keys");
+        expectEqual(keysOf(splaying.getInOrder()), Keys{1, 2, 3}, "in-order of three keys");
         // Measuring every operation with limit 0: the third insertion measures ratio 1 and
         // balances.
         IntMap measuring(1, 0);
@@ -105,19 +60,7 @@ void threeKeyInsertionOrders() {
 
 void findAndUpdate() {
     IntMap map(noMeasuring, 1);
-    for (int i = 0; i < 100; ++i) map.insert(2 * i + 1, i);
-    for (int i = 0; i < 100; ++i) {
-        int key = 2 * i + 1;
-        expectEqual(map.find(key), i, "find returns the value of " + str(key));
-        expectEqual(map.getRootKey(), key, "find moves its key to the root");
-        map.update(key, 2 * i);
-        expectEqual(map.find(key), 2 * i, "find returns the updated value of " + str(key));
-        expectEqual(map.getRootKey(), key, "update and find leave the key at the root");
-    }
-    for (int key : {0, 200})
-        expectError([&] { map.find(key); }, "SPLAVL:find called on nonexistent node",
-                    "find(" + str(key) + ")");
-    expectEqual(map.getRootKey(), 199, "failed finds leave the last key touched at the root");
+    expectFindAndUpdateOfOddKeys(map, "SPLAVL:find called on nonexistent node");
     expectError([&] { map.update(200, 100); }, "SPLAVL:update called on nonexistent node",
                 "update(200, 100)");
     IntMap empty(noMeasuring, 1);
@@ -133,19 +76,7 @@ void findAndUpdate() {
 
 void lettersFoundAndRemoved() {
     LetterMap map(noMeasuring, 1);
-    for (auto [key, letter] : {std::pair{4, 'D'}, {3, 'C'}, {5, 'E'}, {1, 'A'}, {2, 'B'}}) {
-        map.insert(key, letter);
-        expectEqual(map.getRootKey(), key, "each new key becomes the root");
-    }
-    for (auto entry : {std::pair{4, 'D'}, {2, 'B'}, {1, 'A'}, {3, 'C'}, {5, 'E'}}) {
-        int key = entry.first;
-        expectEqual(map.find(key), entry.second, "find returns the letter of " + str(key));
-        expectEqual(map.getRootKey(), key, "find moves " + str(key) + " to the root");
-        map.remove(key);
-        expectError([&] { map.find(key); }, "SPLAVL:find called on nonexistent node",
-                    "find of removed " + str(key));
-    }
-    expectEqual(map.getSize(), 0, "removing every key empties the map");
+    expectLettersFoundAndRemoved(map, "SPLAVL:find called on nonexistent node");
 }
 
 void updatesMoveToTheRoot() {
@@ -161,9 +92,9 @@ void updatesMoveToTheRoot() {
                         {{1, 3, 2}, {{2, 'G'}, {2, 'E'}, {3, 'F'}, {2, 'M'}}, {'A', 'F', 'M'}}};
     for (const Row& row : rows) {
         LetterMap map(noMeasuring, 1);
-        for (int key : row.inserted) map.insert(key, static_cast<char>('A' + key - 1));
+        insertLettered(map, row.inserted);
         for (auto [key, letter] : row.updates) map.update(key, letter);
-        expectEqual(values(map.getPostOrder()), row.post,
+        expectEqual(valuesOf(map.getPostOrder()), row.post,
                     "post-order values after updates, order " + show(row.inserted));
     }
 }
@@ -190,15 +121,15 @@ void removalsMoveNothingUp() {
     map.remove(3);
     expectEqual(map.getSize(), 0, "remove(3) empties the map");
     expectShape(map, {}, {}, {}, "after remove(3)");
-    expectEqual(keys(map.getInOrder()), Keys{}, "the emptied map has an empty in-order");
+    expectEqual(keysOf(map.getInOrder()), Keys{}, "the emptied map has an empty in-order");
 }
 
 void missesAndHeights() {
     IntMap map(noMeasuring, 1);
     insertAscending(map, 1, 4);
-    expectEqual(keys(map.getLevelOrder()), Keys{4, 3, 2, 1}, "1 to 4 ascending");
+    expectEqual(keysOf(map.getLevelOrder()), Keys{4, 3, 2, 1}, "1 to 4 ascending");
     expect(!map.contains(5), "contains(5) misses");
-    expectEqual(keys(map.getLevelOrder()), Keys{4, 3, 2, 1}, "a miss changes nothing");
+    expectEqual(keysOf(map.getLevelOrder()), Keys{4, 3, 2, 1}, "a miss changes nothing");
     expectEqual(map.getHeight(), 3, "1 to 4 ascending has height 3");
     expect(!map.isBalanced(), "isBalanced is false for 1 to 4 ascending");
     map.remove(1);
@@ -211,7 +142,7 @@ void isBalancedLooksAtTheRootOnly() {
     IntMap map(noMeasuring, 1);
     insertAscending(map, 1, 7);
     map.contains(4);
-    expectEqual(keys(map.getLevelOrder()), Keys{4, 3, 7, 2, 6, 1, 5},
+    expectEqual(keysOf(map.getLevelOrder()), Keys{4, 3, 7, 2, 6, 1, 5},
                 "1 to 7 ascending, then contains(4)");
     expect(map.isBalanced(), "isBalanced is true although node 3 is out of balance");
     IntMap empty;
@@ -281,23 +212,20 @@ void measuredRatios() {
         expect(!measuresSplayMode(row.build, row.ratio - 1, row.probe),
                what + " measure ratio " + str(row.ratio) + ", not less");
     }
-    // One entry measures the smallest int, which selects splay mode even under a negative limit.
-    IntMap leftChild(1, -1);
-    leftChild.insert(1, 1);
-    leftChild.insert(2, 2);
-    expectEqual(keys(leftChild.getPreOrder()), Keys{2, 1},
-                "inserting 1 then 2 measures one entry and splays");
-    leftChild.contains(1);
-    expectEqual(keys(leftChild.getPreOrder()), Keys{2, 1},
-                "balance mode leaves a root within the limits alone (left)");
-    IntMap rightChild(1, -1);
-    rightChild.insert(2, 2);
-    rightChild.insert(1, 1);
-    expectEqual(keys(rightChild.getPreOrder()), Keys{1, 2},
-                "inserting 2 then 1 measures one entry and splays");
-    rightChild.contains(2);
-    expectEqual(keys(rightChild.getPreOrder()), Keys{1, 2},
-                "balance mode leaves a root within the limits alone (right)");
+    // One entry measures the smallest int, which selects splay mode even under a negative limit;
+    // the search after it runs in balance mode and leaves a root within the limits alone, whether
+    // the root's only child is on its left or on its right.
+    for (const Keys& order : {Keys{1, 2}, Keys{2, 1}}) {
+        IntMap map(1, -1);
+        for (int key : order) map.insert(key, key);
+        const Keys splayed = {order[1], order[0]};
+        expectEqual(keysOf(map.getPreOrder()), splayed,
+                    "inserting " + show(order) + " measures one entry and splays");
+        map.contains(order[0]);
+        expectEqual(
+            keysOf(map.getPreOrder()), splayed,
+            "balance mode leaves a root within the limits alone, after inserting " + show(order));
+    }
 }
 
 void zeroIntervalMeasuresEveryOperation() {
@@ -320,7 +248,7 @@ void balanceModeBehavesAsAnAVLTree() {
             map.insert(sign * key, key);
             expectEqual(map.getSize(), ++size, "size after inserting " + str(sign * key));
             expect(map.isBalanced(), "isBalanced after inserting " + str(sign * key));
-            expect(everyNodeWithinBalance(map),
+            expect(shapeOf(map).avlBalanced,
                    "every node within the limits after inserting " + str(sign * key));
         }
     }
@@ -331,7 +259,7 @@ void balanceModeBehavesAsAnAVLTree() {
         expectError([&] { map.insert(key, 0); },
                     "SPLAVL::insertInSubtreecalled on key already in tree.",
                     "inserting present key " + str(key));
-    expect(everyNodeWithinBalance(map), "failed insertions leave the map balanced");
+    expect(shapeOf(map).avlBalanced, "failed insertions leave the map balanced");
     for (int key = -1; key >= -199; key -= 2) {
         map.remove(key);
         expectEqual(map.getSize(), --size, "size after removing " + str(key));
@@ -347,12 +275,12 @@ void balanceModeBehavesAsAnAVLTree() {
 void balanceModeLookupsLeaveKeysInPlace() {
     IntMap map(1, -1);
     for (int key = 1; key <= 7; ++key) map.insert(key, 10 * key);
-    expectEqual(keys(map.getLevelOrder()), Keys{4, 2, 6, 1, 3, 5, 7},
+    expectEqual(keysOf(map.getLevelOrder()), Keys{4, 2, 6, 1, 3, 5, 7},
                 "1 to 7 in balance mode is perfect");
     expectEqual(map.find(1), 10, "find(1) returns its own value in balance mode");
     expectEqual(map.getRootKey(), 4, "find in balance mode leaves 4 at the root");
     map.update(7, 700);
-    expectEqual(values(map.getInOrder()), Keys{10, 20, 30, 40, 50, 60, 700},
+    expectEqual(valuesOf(map.getInOrder()), Keys{10, 20, 30, 40, 50, 60, 700},
                 "update(7, 700) changes only 7");
     expectEqual(map.find(4), 40, "find(4) still returns 40");
 }
@@ -363,24 +291,25 @@ void findAndUpdateCountTwice() {
     for (bool useUpdate : {false, true}) {
         IntMap map(2, 1);
         insertAscending(map, 1, 4);  // the fourth insertion measures 3 entries of height 2: ratio 1
-        expectEqual(keys(map.getPreOrder()), Keys{4, 3, 2, 1}, "1 to 4 ascending with interval 2");
+        expectEqual(keysOf(map.getPreOrder()), Keys{4, 3, 2, 1},
+                    "1 to 4 ascending with interval 2");
         if (useUpdate)
             map.update(1, 100);
         else
             map.find(1);
         std::string name = useUpdate ? "update(1)" : "find(1)";
-        expectEqual(keys(map.getPreOrder()), Keys{2, 1, 4, 3},
+        expectEqual(keysOf(map.getPreOrder()), Keys{2, 1, 4, 3},
                     name + " counts twice and measures ratio 2");
     }
     IntMap map(2, 1);
     insertAscending(map, 1, 4);
     map.contains(1);
-    expectEqual(keys(map.getPreOrder()), Keys{1, 4, 3, 2}, "the first contains does not measure");
+    expectEqual(keysOf(map.getPreOrder()), Keys{1, 4, 3, 2}, "the first contains does not measure");
     map.contains(2);
-    expectEqual(keys(map.getPreOrder()), Keys{3, 1, 2, 4},
+    expectEqual(keysOf(map.getPreOrder()), Keys{3, 1, 2, 4},
                 "the second contains measures ratio 2 and balances");
     map.contains(4);
-    expectEqual(keys(map.getPreOrder()), Keys{3, 1, 2, 4},
+    expectEqual(keysOf(map.getPreOrder()), Keys{3, 1, 2, 4},
                 "contains does not reset: still balance mode");
 }
 
@@ -402,6 +331,5 @@ int main() {
     balanceModeBehavesAsAnAVLTree();
     balanceModeLookupsLeaveKeysInPlace();
     findAndUpdateCountTwice();
-    std::cout << "mixprobe: every hybrid map expectation holds" << std::endl;
-    return 0;
+    return allHold("every hybrid map expectation holds");
 }

@@ -3,41 +3,19 @@
 // the root by single rotations only, updates, removals without splaying, heights, extremes and the
 // error texts. Stops at the first unmet expectation; prints one line when all hold.
 
-#include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SplayTree.h"
 #include "expectations.h"
+#include "moveToRootCases.h"
 
 using namespace expectations;
-using Keys = std::vector<int>;
-using Letters = std::vector<char>;
 using IntTree = SplayTree<int, int>;
 using LetterTree = SplayTree<int, char>;
 
 namespace {
-
-std::string str(int n) {
-    return std::to_string(n);
-}
-
-// Key k carries the letter A + k - 1.
-char letterOf(int key) {
-    return static_cast<char>('A' + key - 1);
-}
-
-void insertLettered(LetterTree& tree, const Keys& keys) {
-    for (int key : keys) tree.insert(key, letterOf(key));
-}
-
-void expectShape(IntTree& tree, const Keys& pre, const Keys& in, const Keys& post,
-                 const Keys& level, const std::string& what) {
-    expectEqual(keys(tree.getPreOrder()), pre, what + ": pre-order");
-    expectEqual(keys(tree.getInOrder()), in, what + ": in-order");
-    expectEqual(keys(tree.getPostOrder()), post, what + ": post-order");
-    expectEqual(keys(tree.getLevelOrder()), level, what + ": level order");
-}
 
 void emptyMap() {
     IntTree tree;
@@ -63,43 +41,26 @@ void emptyMap() {
     expectEqual(tree.getHeight(), 0, "one insertion gives height 0");
 }
 
-// Odd keys 1, 3, ..., 199 in ascending order, key 2i + 1 with value i.
-void insertOddKeys(IntTree& tree, bool checkEach) {
-    for (int i = 0; i < 100; ++i) {
-        tree.insert(2 * i + 1, i);
-        if (!checkEach) continue;
-        expectEqual(tree.getRootKey(), 2 * i + 1,
-                    "ascending insertion puts the new key at the root");
-        expectEqual(tree.getSize(), i + 1, "ascending insertion grows the size by one");
-    }
-}
-
 void ascendingInsertionsAndSearches() {
     IntTree tree;
-    insertOddKeys(tree, true);
+    insertOddKeysEachToTheRoot(tree);
     Keys path;
     for (int key = 199; key >= 1; key -= 2) path.push_back(key);
-    expectEqual(keys(tree.getPreOrder()), path, "ascending insertion builds a left path");
+    expectEqual(keysOf(tree.getPreOrder()), path, "ascending insertion builds a left path");
     expectEqual(tree.getHeight(), 99, "the path of 100 keys has height 99");
-    for (int key = 1; key <= 199; key += 2) {
-        expect(tree.contains(key), "contains finds odd key " + str(key));
-        expectEqual(tree.getRootKey(), key, "contains moves the key it finds to the root");
-    }
-    for (int i = 0; i < 100; ++i) {
-        tree.insert(-(2 * i + 1), i);
-        expectEqual(tree.getSize(), 101 + i, "negative insertions grow the size");
-    }
+    expectOddKeysEachFoundToTheRoot(tree);
+    insertNegativeOddKeys(tree);
     for (int key = -1; key >= -199; key -= 2) {
         expect(tree.contains(key), "contains finds negative key " + str(key));
         expectEqual(tree.getRootKey(), key, "contains moves a negative key to the root");
     }
-    Keys before = keys(tree.getPreOrder());
+    Keys before = keysOf(tree.getPreOrder());
     for (int key = 1; key <= 199; key += 2)
         expectError([&] { tree.insert(key, 0); },
                     "SplayTree::insertInSubtreecalled on key already in tree.",
                     "inserting present key " + str(key));
     expectEqual(tree.getSize(), 200, "failed insertions leave the size at 200");
-    expectEqual(keys(tree.getPreOrder()), before, "failed insertions leave the shape alone");
+    expectEqual(keysOf(tree.getPreOrder()), before, "failed insertions leave the shape alone");
 }
 
 void threeKeyInsertionOrders() {
@@ -126,55 +87,32 @@ void threeKeyInsertionOrders() {
 void insertionSplays() {
     IntTree zigZag;
     for (int key : {10, 20, 30, 15}) zigZag.insert(key, 0);
-    expectEqual(keys(zigZag.getPreOrder()), Keys{15, 10, 30, 20},
+    expectEqual(keysOf(zigZag.getPreOrder()), Keys{15, 10, 30, 20},
                 "inserting 10 20 30 15 splays 15 up");
     IntTree zigZig;
     for (int key : {10, 20, 30, 25}) zigZig.insert(key, 0);
-    expectEqual(keys(zigZig.getPreOrder()), Keys{25, 20, 10, 30},
+    expectEqual(keysOf(zigZig.getPreOrder()), Keys{25, 20, 10, 30},
                 "inserting 10 20 30 25 splays 25 up");
 }
 
 void searchNeverZigZigs() {
     IntTree tree;
-    for (int key = 1; key <= 7; ++key) tree.insert(key, key);
+    insertAscending(tree, 1, 7);
     expectEqual(tree.getHeight(), 6, "1 to 7 ascending is a path of height 6");
     expect(tree.contains(1), "contains finds the deepest key 1");
-    expectEqual(keys(tree.getPreOrder()), Keys{1, 7, 6, 5, 4, 3, 2},
+    expectEqual(keysOf(tree.getPreOrder()), Keys{1, 7, 6, 5, 4, 3, 2},
                 "a search rotates to the root by single rotations, never zig-zig");
     expectEqual(tree.getHeight(), 6, "the height stays 6 after the search");
 }
 
 void findAndUpdateOddKeys() {
     IntTree tree;
-    insertOddKeys(tree, false);
-    for (int i = 0; i < 100; ++i) {
-        int key = 2 * i + 1;
-        expectEqual(tree.find(key), i, "find returns the value of " + str(key));
-        expectEqual(tree.getRootKey(), key, "find moves its key to the root");
-        tree.update(key, 2 * i);
-        expectEqual(tree.find(key), 2 * i, "find returns the updated value of " + str(key));
-        expectEqual(tree.getRootKey(), key, "update and find leave the key at the root");
-    }
-    for (int key : {0, 200})
-        expectError([&] { tree.find(key); }, "SplayTree:find called on nonexistent node",
-                    "find(" + str(key) + ")");
-    expectEqual(tree.getRootKey(), 199, "a failed find leaves the root alone");
+    expectFindAndUpdateOfOddKeys(tree, "SplayTree:find called on nonexistent node");
 }
 
 void findsAndRemovalsWithLetters() {
     LetterTree tree;
-    for (int key : {4, 3, 5, 1, 2}) {
-        tree.insert(key, letterOf(key));
-        expectEqual(tree.getRootKey(), key, "each new key becomes the root");
-    }
-    for (int key : {4, 2, 1, 3, 5}) {
-        expectEqual(tree.find(key), letterOf(key), "find returns the letter of " + str(key));
-        expectEqual(tree.getRootKey(), key, "find moves " + str(key) + " to the root");
-        tree.remove(key);
-        expectError([&] { tree.find(key); }, "SplayTree:find called on nonexistent node",
-                    "find of removed key " + str(key));
-    }
-    expectEqual(tree.getSize(), 0, "removing every key empties the map");
+    expectLettersFoundAndRemoved(tree, "SplayTree:find called on nonexistent node");
 }
 
 void updatesOneAtATime() {
@@ -211,8 +149,8 @@ void updatesMoveToTheRoot() {
         for (auto [key, letter] : row.updates) tree.update(key, letter);
         std::string what = "updates after inserting " + show(row.inserted);
         expectEqual(tree.getRootKey(), row.root, what + ": root");
-        expectEqual(keys(tree.getPostOrder()), row.post, what + ": post-order keys");
-        expectEqual(values(tree.getPostOrder()), row.values, what + ": post-order values");
+        expectEqual(keysOf(tree.getPostOrder()), row.post, what + ": post-order keys");
+        expectEqual(valuesOf(tree.getPostOrder()), row.values, what + ": post-order values");
     }
 }
 
@@ -247,10 +185,10 @@ void removalDoesNotSplay() {
 void removingARootWithTwoChildren() {
     IntTree tree;
     for (int key : {5, 3, 8, 1, 4, 7, 9, 2, 6}) tree.insert(key, key);
-    expectEqual(keys(tree.getPreOrder()), Keys{6, 2, 1, 4, 3, 5, 8, 7, 9},
+    expectEqual(keysOf(tree.getPreOrder()), Keys{6, 2, 1, 4, 3, 5, 8, 7, 9},
                 "after 5 3 8 1 4 7 9 2 6");
     tree.remove(6);
-    expectEqual(keys(tree.getPreOrder()), Keys{7, 2, 1, 4, 3, 5, 8, 9},
+    expectEqual(keysOf(tree.getPreOrder()), Keys{7, 2, 1, 4, 3, 5, 8, 9},
                 "the successor takes the root's place");
     expectEqual(tree.getRootKey(), 7, "the successor's key is at the root");
     expectEqual(tree.getSize(), 8, "removing the root leaves size 8");
@@ -259,7 +197,7 @@ void removingARootWithTwoChildren() {
 void heights() {
     IntTree tree;
     for (int key : {4, 2, 1, 3, 6, 5, 7}) tree.insert(key, key);
-    expectEqual(keys(tree.getPreOrder()), Keys{7, 6, 5, 4, 3, 1, 2}, "after 4 2 1 3 6 5 7");
+    expectEqual(keysOf(tree.getPreOrder()), Keys{7, 6, 5, 4, 3, 1, 2}, "after 4 2 1 3 6 5 7");
     expectEqual(tree.getHeight(), 6, "that shape has height 6");
     for (int key = 1; key <= 7; ++key) {
         expectEqual(tree.getHeight(), 7 - key, "height before removing " + str(key));
@@ -308,6 +246,5 @@ int main() {
     removingARootWithTwoChildren();
     heights();
     extremes();
-    std::cout << "rotprobe: every splay tree expectation holds" << std::endl;
-    return 0;
+    return allHold("every splay tree expectation holds");
 }

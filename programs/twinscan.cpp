@@ -9,6 +9,7 @@
 
 #include <ctime>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "twinscan.h"
@@ -19,18 +20,47 @@ float secondsOf(std::clock_t ticks) {
     return static_cast<float>(ticks) / static_cast<float>(CLOCKS_PER_SEC);
 }
 
-// One run from nothing: load, compare, report, free. `label` starts the result line.
-void timedRun(const std::string& label, const std::string& flist, int useAVL, int maxR, int maxC,
+// Whether standard output has taken every line so far; says so when it has not. A report that
+// cannot be written (a full disk, a closed standard output) is no success, and the runs still to
+// come would be wasted on it.
+bool reportWritten() {
+    if (std::cout) return true;
+    std::cerr << "twinscan: could not write the report" << std::endl;
+    return false;
+}
+
+// One run from nothing: load, compare, report, free. `label` starts the result line. The run's
+// documents are freed however it ends; when memory runs out, no result line is written.
+bool timedRun(const std::string& label, const std::string& flist, int useAVL, int maxR, int maxC,
               int phraseSize) {
     std::clock_t t1 = std::clock();
-    List<Document>* docList = loadDocs(flist, useAVL, maxR, maxC, phraseSize);
+    OwnedDocuments<PhraseMap> docList(loadDocs(flist, useAVL, maxR, maxC, phraseSize));
     std::clock_t t2 = std::clock();
-    bestCompare(docList);
+    bestCompare(docList.get());
     std::clock_t t3 = std::clock();
     std::cout << label << secondsOf(t3 - t1) << " " << secondsOf(t2 - t1) << " "
               << secondsOf(t3 - t2) << " " << std::endl;
-    cleanUp(docList);
-    delete docList;
+    return reportWritten();
+}
+
+// The report: its header lines, then one run, or for the hybrid map the series of six. Stops at
+// the first line that cannot be written.
+bool report(const std::string& flist, int phraseSize, int useAVL) {
+    if (useAVL == 0) {
+        int maxR = 40;
+        std::cout << "For maxR = " << maxR << std::endl;
+        std::cout << "Order is: " << std::endl;
+        std::cout << "maxC Total-time Load-time - Compare-time" << std::endl;
+        if (!reportWritten()) return false;
+        for (int maxC = 1; maxC < 300; maxC += 50)
+            if (!timedRun(std::to_string(maxC) + " ", flist, useAVL, maxR, maxC, phraseSize))
+                return false;
+        return true;
+    }
+    std::cout << "Option: " << useAVL << std::endl;
+    std::cout << "Order is: " << std::endl;
+    std::cout << "Total-time Load-time - Compare-time" << std::endl;
+    return reportWritten() && timedRun("", flist, useAVL, 0, 0, phraseSize);
 }
 
 }  // namespace
@@ -49,23 +79,14 @@ int main(int argc, char** argv) {
         std::cerr << "Phrase size must be greater than 0" << std::endl;
         return 1;
     }
-    if (useAVL == 0) {
-        int maxR = 40;
-        std::cout << "For maxR = " << maxR << std::endl;
-        std::cout << "Order is: " << std::endl;
-        std::cout << "maxC Total-time Load-time - Compare-time" << std::endl;
-        for (int maxC = 1; maxC < 300; maxC += 50)
-            timedRun(std::to_string(maxC) + " ", flist, useAVL, maxR, maxC, phraseSize);
-    } else {
-        std::cout << "Option: " << useAVL << std::endl;
-        std::cout << "Order is: " << std::endl;
-        std::cout << "Total-time Load-time - Compare-time" << std::endl;
-        timedRun("", flist, useAVL, 0, 0, phraseSize);
+    // Memory that runs out ends the whole report, with the runs that finished still in it: a
+    // later run of the series would meet the same documents and run out again.
+    try {
+        return report(flist, phraseSize, useAVL) ? 0 : 1;
+    } catch (const OutOfMemory& e) {
+        std::cerr << "twinscan: " << e.what() << std::endl;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "twinscan: memory ran out" << std::endl;
     }
-    // A report that could not be written (a full disk, a closed pipe) is no success.
-    if (!std::cout) {
-        std::cerr << "twinscan: could not write the report" << std::endl;
-        return 1;
-    }
-    return 0;
+    return 1;
 }

@@ -5,12 +5,24 @@
 // each phrase (phraseSize consecutive words, each followed by one space) to the number of times
 // the phrase occurs. The calls these operations make on the maps, in their order and number,
 // are the workload that the benchmark times.
+//
+// Each operation is written once, as a template over the kind of map a document holds, so that
+// the benchmark and any study of the maps run the very same calls; the functions over
+// BST<std::string, int> that twinscan itself uses are those templates for that map. A map kind
+// `Map` needs what BST offers: insert, contains, find and update with a phrase (a std::string,
+// so the key type must be constructible from one without a cast) and an int count; getInOrder,
+// giving a Queue of pairs whose second is the count; getHeight and getSize; deletion through a
+// Map pointer.
 
 #include <cctype>
 #include <climits>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "AVLTree.h"
 #include "SPLAVL.h"
@@ -40,17 +52,41 @@ inline int convertArgument(const char* text) {
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
+// Counts and sums of counts stop at the largest int instead of overflowing: a phrase met more
+// often than that, or an overlap larger than that, reads as INT_MAX. Both operands are counts,
+// never negative.
+inline int saturatingAdd(int count, int more) {
+    return count > INT_MAX - more ? INT_MAX : count + more;
+}
+
+// Memory ran out during a run. what() says what the run was doing, for example "memory ran out
+// while loading doc01.txt"; what the failing operation had built is freed by the time it is
+// thrown. (The text is held by a runtime_error, whose copies share it and cannot throw.)
+class OutOfMemory : public std::bad_alloc {
+public:
+    explicit OutOfMemory(const std::string& doing) : message("memory ran out while " + doing) {}
+    const char* what() const noexcept override { return message.what(); }
+
+private:
+    std::runtime_error message;
+};
+
 // An empty map of the kind the selector names: 0 the hybrid map with interval maxC and limit
-// maxR, 1 the splay tree, anything else the AVL tree.
+// maxR, 1 the splay tree, anything else the AVL tree. The document operations take maxR before
+// maxC, while the hybrid map's constructor takes its interval first: both orders are fixed.
 inline PhraseMap* newPhraseMap(int useAVL, int maxR, int maxC) {
     if (useAVL == 0) return new SPLAVL<std::string, int>(maxC, maxR);
     if (useAVL == 1) return new SplayTree<std::string, int>();
     return new AVLTree<std::string, int>();
 }
 
-// Whether an opened file can be read. A directory opens on some systems and fails at its first
-// read, which a peek finds out without taking anything from the stream.
-inline bool openedForReading(std::ifstream& file) {
+// Opens the file `name` for reading and tells whether it can be read. A directory opens on some
+// systems and fails at its first read, which a peek finds out without taking anything from the
+// stream. A name that holds a NUL byte is no path: the system would take it only up to the NUL
+// and open another file, so it opens nothing.
+inline bool openForReading(std::ifstream& file, const std::string& name) {
+    if (name.find('\0') != std::string::npos) return false;
+    file.open(name);
     if (!file.is_open()) return false;
     file.peek();
     return !file.bad();
@@ -59,16 +95,18 @@ inline bool openedForReading(std::ifstream& file) {
 // Calls `count(phrase, first)` for every phrase of a text, in order: the first phraseSize words
 // make the first phrase (first is true), and each further word slides the window one word on and
 // rebuilds the phrase from the whole window. A text with fewer words than phraseSize (an empty
-// one too) has no complete phrase. Words are read until the end of the text or the first read
-// error, so the last word counts whether or not white space follows it.
+// one too) has no complete phrase. Words are read until the end of the text, so the last word
+// counts whether or not white space follows it. Returns whether the text was read to its end:
+// false after a read that failed (an input error, or a word too long to be held in memory), when
+// only the phrases before it were counted.
 template <typename Count>
-void forEachPhrase(std::istream& text, int phraseSize, Count count) {
+bool forEachPhrase(std::istream& text, int phraseSize, Count count) {
     CircularArrayList<std::string> window;
     List<std::string>& words = window;  // the last phraseSize words, the oldest at the head
     std::string word;
     std::string phrase;
     for (int i = 0; i < phraseSize; ++i) {
-        if (!(text >> word)) return;
+        if (!(text >> word)) return !text.bad();
         words.insertAtTail(word);
         phrase += words.peekTail();
         phrase += ' ';
@@ -84,83 +122,66 @@ void forEachPhrase(std::istream& text, int phraseSize, Count count) {
         }
         count(phrase, false);
     }
+    return !text.bad();
 }
 
-// Counts every phrase of a text into `map`: the first with insert; each later one with contains,
-// then find and update when present, insert when not.
-inline void countPhrases(std::istream& text, PhraseMap* map, int phraseSize) {
-    forEachPhrase(text, phraseSize, [map](const std::string& phrase, bool first) {
-        if (first) {
-            map->insert(phrase, 1);
-        } else if (map->contains(phrase)) {
-            int value = map->find(phrase);
-            map->update(phrase, value + 1);
-        } else {
-            map->insert(phrase, 1);
-        }
+// Counts one occurrence of a phrase in `map`: the first phrase of a document with insert, as the
+// map is still empty; a later one with contains, then find and update when present (the count
+// saturating), insert when not.
+template <typename Map>
+void countOccurrence(Map* map, const std::string& phrase, bool first) {
+    if (first) {
+        map->insert(phrase, 1);
+    } else if (map->contains(phrase)) {
+        int value = map->find(phrase);
+        map->update(phrase, saturatingAdd(value, 1));
+    } else {
+        map->insert(phrase, 1);
+    }
+}
+
+// Counts every phrase of a text into `map`; returns whether the text was read to its end.
+template <typename Map>
+bool countPhrases(std::istream& text, Map* map, int phraseSize) {
+    return forEachPhrase(text, phraseSize, [map](const std::string& phrase, bool first) {
+        countOccurrence(map, phrase, first);
     });
-}
-
-// Counts the phrases of one document in a new map of the selected kind. A document that cannot
-// be opened or read gets an empty map and a message.
-inline PhraseMap* storeDoc(std::string fileName, int useAVL, int maxR, int maxC, int phraseSize) {
-    PhraseMap* map = newPhraseMap(useAVL, maxR, maxC);
-    std::ifstream file(fileName);
-    if (!openedForReading(file)) {
-        std::cerr << "Specific file did not open." << std::endl;
-        return map;
-    }
-    countPhrases(file, map, phraseSize);
-    return map;
-}
-
-// Loads every document that the file list names (names separated by white space, used as paths
-// as they stand), in list order; a name written twice gives two documents. A list that cannot be
-// opened or read gives an empty document list and a message.
-inline List<Document>* loadDocs(std::string flist, int useAVL, int maxR, int maxC, int phraseSize) {
-    List<Document>* docList = new CircularArrayList<Document>();
-    std::ifstream listFile(flist);
-    if (!openedForReading(listFile)) {
-        std::cerr << "Unable to open file!" << std::endl;
-        return docList;
-    }
-    std::string fileName;
-    while (listFile >> fileName) {
-        Document currentDoc;
-        currentDoc.first = fileName;
-        currentDoc.second = storeDoc(fileName, useAVL, maxR, maxC, phraseSize);
-        docList->insertAtTail(currentDoc);
-    }
-    return docList;
 }
 
 // The overlap of two documents: over every phrase of doc1 that doc2 holds too, the smaller of the
 // two counts. doc1 is walked in phrase order; doc2 is searched once per phrase of doc1 and read
 // once more per shared phrase, which in the splay-based maps restructures doc2.
-inline int compare(PhraseMap* doc1, PhraseMap* doc2) {
+template <typename Map>
+int compare(Map* doc1, Map* doc2) {
     int matches = 0;
-    Queue<Pair<std::string, int>>* phrasesToCompare = doc1->getInOrder();
+    using Phrases = std::remove_pointer_t<decltype(doc1->getInOrder())>;
+    std::unique_ptr<Phrases> phrasesToCompare(doc1->getInOrder());
     while (!phrasesToCompare->isEmpty()) {
-        Pair<std::string, int> currentPair = phrasesToCompare->dequeue();
+        auto currentPair = phrasesToCompare->dequeue();
         if (doc2->contains(currentPair.first)) {
             int doc1Value = currentPair.second;
             int doc2Value = doc2->find(currentPair.first);
-            matches += doc1Value < doc2Value ? doc1Value : doc2Value;
+            matches = saturatingAdd(matches, doc1Value < doc2Value ? doc1Value : doc2Value);
         }
     }
-    delete phrasesToCompare;
     return matches;
+}
+
+inline int compare(PhraseMap* doc1, PhraseMap* doc2) {
+    return compare<PhraseMap>(doc1, doc2);
 }
 
 // Compares every document with every other one: document i meets its partners in the cyclic
 // order i + 1, ..., numDoc - 1, 0, ..., i - 1. A document with an empty map is never walked, but
 // it is still searched. The best match of each document and the largest height are gathered as
-// the workload has them, and not reported.
-inline void bestCompare(List<Document>* docList) {
+// the workload has them, and not reported. Memory running out is reported as OutOfMemory naming
+// the two documents; the documents stay the caller's to free.
+template <typename Map>
+void bestCompare(List<Pair<std::string, Map*>>* docList) {
     int numDoc = docList->getSize();
     int maxHeight = 0;
     for (int i = 0; i < numDoc; ++i) {
-        PhraseMap* doc1 = docList->get(i).second;
+        Map* doc1 = docList->get(i).second;
         int currentHeight = doc1->getHeight();
         int currentSize = doc1->getSize();
         if (currentSize == 0) continue;
@@ -168,9 +189,15 @@ inline void bestCompare(List<Document>* docList) {
         std::string bestFile;
         for (int j = 1; j < numDoc; ++j) {
             int k = (i + j) % numDoc;
-            PhraseMap* doc2 = docList->get(k).second;
+            Map* doc2 = docList->get(k).second;
             if (currentHeight > maxHeight) maxHeight = doc1->getHeight();
-            int currentMatch = compare(doc1, doc2);
+            int currentMatch;
+            try {
+                currentMatch = compare<Map>(doc1, doc2);
+            } catch (const std::bad_alloc&) {
+                throw OutOfMemory("comparing " + docList->get(i).first + " with " +
+                                  docList->get(k).first);
+            }
             if (currentMatch >= bestMatch) {
                 bestMatch = currentMatch;
                 bestFile = docList->get(k).first;
@@ -179,12 +206,100 @@ inline void bestCompare(List<Document>* docList) {
     }
 }
 
+inline void bestCompare(List<Document>* docList) {
+    bestCompare<PhraseMap>(docList);
+}
+
 // Deletes every document's map; the list itself is the caller's to delete.
-inline void cleanUp(List<Document>* docList) {
+template <typename Map>
+void cleanUp(List<Pair<std::string, Map*>>* docList) {
     for (int i = 0; i < docList->getSize(); ++i) {
-        PhraseMap* BSTtoDelete = docList->get(i).second;
+        Map* BSTtoDelete = docList->get(i).second;
         if (BSTtoDelete != nullptr) delete BSTtoDelete;
     }
+}
+
+inline void cleanUp(List<Document>* docList) {
+    cleanUp<PhraseMap>(docList);
+}
+
+// Owns a document list and every map in it, and frees them all when it goes.
+template <typename Map>
+struct FreeDocuments {
+    void operator()(List<Pair<std::string, Map*>>* docList) const {
+        cleanUp<Map>(docList);
+        delete docList;
+    }
+};
+template <typename Map>
+using OwnedDocuments = std::unique_ptr<List<Pair<std::string, Map*>>, FreeDocuments<Map>>;
+
+// The kind of map that a maker of maps (a callable returning a new map) makes.
+template <typename MakeMap>
+using MapMadeBy = std::remove_pointer_t<std::invoke_result_t<MakeMap&>>;
+
+// Counts the phrases of one document in a new map from makeMap. A document that cannot be
+// opened gets an empty map and a message. So does one that cannot be read to its end: its counts
+// so far are dropped (no comparison then takes part of a document for the whole of it), and so
+// is their memory, before the empty map is made. When memory runs out, std::bad_alloc reaches
+// the caller and the map is freed.
+template <typename MakeMap>
+MapMadeBy<MakeMap>* storeDoc(const std::string& fileName, int phraseSize, MakeMap makeMap) {
+    std::unique_ptr<MapMadeBy<MakeMap>> map(makeMap());
+    std::ifstream file;
+    if (!openForReading(file, fileName)) {
+        std::cerr << "Specific file did not open." << std::endl;
+        return map.release();
+    }
+    if (!countPhrases(file, map.get(), phraseSize)) {
+        map.reset();
+        map.reset(makeMap());
+        std::cerr << "twinscan: could not read the document " << fileName << " to its end"
+                  << std::endl;
+    }
+    return map.release();
+}
+
+inline PhraseMap* storeDoc(std::string fileName, int useAVL, int maxR, int maxC, int phraseSize) {
+    return storeDoc(fileName, phraseSize, [=] { return newPhraseMap(useAVL, maxR, maxC); });
+}
+
+// Loads every document that the file list names (names separated by white space, used as paths
+// as they stand), in list order; a name written twice gives two documents. A list that cannot be
+// opened gives an empty document list and a message; so does one that cannot be read to its
+// end, whose documents loaded so far are dropped. When memory runs out, everything loaded is
+// freed and OutOfMemory names the document being loaded.
+template <typename MakeMap>
+List<Pair<std::string, MapMadeBy<MakeMap>*>>* loadDocs(const std::string& flist, int phraseSize,
+                                                       MakeMap makeMap) {
+    using Map = MapMadeBy<MakeMap>;
+    OwnedDocuments<Map> docList(new CircularArrayList<Pair<std::string, Map*>>());
+    std::ifstream listFile;
+    if (!openForReading(listFile, flist)) {
+        std::cerr << "Unable to open file!" << std::endl;
+        return docList.release();
+    }
+    std::string fileName;
+    try {
+        while (listFile >> fileName) {
+            std::unique_ptr<Map> map(storeDoc(fileName, phraseSize, makeMap));
+            docList->insertAtTail(Pair<std::string, Map*>(fileName, map.get()));
+            map.release();
+        }
+    } catch (const std::bad_alloc&) {
+        docList.reset();
+        throw OutOfMemory("loading " + fileName);
+    }
+    if (listFile.bad()) {
+        docList.reset(new CircularArrayList<Pair<std::string, Map*>>());
+        std::cerr << "twinscan: could not read the file list " << flist << " to its end"
+                  << std::endl;
+    }
+    return docList.release();
+}
+
+inline List<Document>* loadDocs(std::string flist, int useAVL, int maxR, int maxC, int phraseSize) {
+    return loadDocs(flist, phraseSize, [=] { return newPhraseMap(useAVL, maxR, maxC); });
 }
 
 #endif

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,12 @@ struct ShapeCase {
     Keys levelOrder;
     int height;
 };
+
+// How the test log names a case.
+static void PrintTo(const ShapeCase& c, std::ostream* out) {
+    *out << "insert " << testing::PrintToString(c.inserted) << ", remove "
+         << testing::PrintToString(c.removed);
+}
 
 class AVLTreeShapes : public testing::TestWithParam<ShapeCase> {};
 

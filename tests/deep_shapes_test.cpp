@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ std::vector<int> insertionOrder(const DeepCase& c) {
     std::vector<int> keys(keyCount);
     for (int i = 0; i < keyCount; ++i) keys[i] = c.keyAt(i);
     return keys;
+}
+
+// How the test log names a case.
+void PrintTo(const DeepCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
 class DeepShapes : public testing::TestWithParam<DeepCase> {};

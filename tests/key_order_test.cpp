@@ -7,6 +7,8 @@
 
 #include "treePaths.h"
 
+using twinscan::detail::compareKeys;
+
 static int sign(int n) {
     return (n > 0) - (n < 0);
 }

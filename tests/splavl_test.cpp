@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 
 #include "SPLAVL.h"
 #include "models/randomBytes.h"
 #include "models/scenarios.h"
 #include "treeTestSupport.h"
+
+using twinscan::detail::heightToLogRatio;
 
 TEST(SplavlRatio, TruncatesHeightOverLogSizeInSinglePrecision) {
     struct Case {
@@ -33,6 +36,12 @@ struct Setting {
     int maxCount, maxRatio;
     bool reconfigure;  // whether setMaxCount and setMaxRatio are called on the way
 };
+
+// How the test log names a case.
+static void PrintTo(const Setting& setting, std::ostream* out) {
+    *out << "maxCount " << setting.maxCount << ", maxRatio " << setting.maxRatio
+         << (setting.reconfigure ? ", reconfigured on the way" : "");
+}
 
 class SplavlAgainstModel : public testing::TestWithParam<Setting> {};
 

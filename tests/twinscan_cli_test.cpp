@@ -1,12 +1,15 @@
 // twinscan run as a user runs it: arguments, the report's lines, messages and exit status.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,8 +19,18 @@
 
 namespace {
 
+// Where the child's standard output goes.
+enum class Output { File, FullDisk, Closed, ClosedPipe, ClosedPipeIgnored };
+
+// What the child runs under, besides its arguments.
+struct Conditions {
+    rlim_t memory = RLIM_INFINITY;  // address space, in bytes
+    Output output = Output::File;
+};
+
 struct Result {
-    int status = -1;
+    int status = -1;  // the exit status, or -1 when a signal ended the child
+    int signal = 0;   // the signal that ended it, if one did
     std::string out, err;
 
     std::vector<std::string> outLines() const {
@@ -36,15 +49,42 @@ std::string slurp(const std::string& path) {
 class CommandLine : public TempFolder {
 protected:
     // Runs the built twinscan with these arguments (no shell between), in the temporary folder.
-    Result run(const std::vector<std::string>& arguments) {
+    Result run(const std::vector<std::string>& arguments, Conditions conditions = {}) {
         std::string outPath = (folder / "stdout").string(), errPath = (folder / "stderr").string();
+        int pipeEnds[2] = {-1, -1};
+        if (conditions.output == Output::ClosedPipe ||
+            conditions.output == Output::ClosedPipeIgnored) {
+            EXPECT_EQ(pipe(pipeEnds), 0);
+            close(pipeEnds[0]);  // nobody will read
+        }
         pid_t child = fork();
         if (child == 0) {
             if (chdir(folder.c_str()) != 0) _exit(127);
-            int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(out, 1);
             dup2(err, 2);
+            int out = -1;
+            switch (conditions.output) {
+                case Output::File:
+                    out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                    break;
+                case Output::FullDisk:
+                    out = open("/dev/full", O_WRONLY);
+                    break;
+                case Output::Closed:
+                    break;
+                case Output::ClosedPipe:
+                case Output::ClosedPipeIgnored:
+                    out = pipeEnds[1];
+                    break;
+            }
+            if (out >= 0)
+                dup2(out, 1);
+            else
+                close(1);
+            signal(SIGPIPE, conditions.output == Output::ClosedPipeIgnored ? SIG_IGN : SIG_DFL);
+            rlimit memory = {conditions.memory, conditions.memory};
+            if (conditions.memory != RLIM_INFINITY && setrlimit(RLIMIT_AS, &memory) != 0)
+                _exit(126);
             std::vector<char*> argv = {const_cast<char*>(TWINSCAN_PATH)};
             for (const std::string& argument : arguments)
                 argv.push_back(const_cast<char*>(argument.c_str()));
@@ -52,11 +92,13 @@ protected:
             execv(TWINSCAN_PATH, argv.data());
             _exit(127);
         }
+        if (pipeEnds[1] >= 0) close(pipeEnds[1]);
         Result result;
         int status = 0;
         waitpid(child, &status, 0);
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = slurp(outPath);
+        result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        if (conditions.output == Output::File) result.out = slurp(outPath);
         result.err = slurp(errPath);
         return result;
     }
@@ -200,6 +242,93 @@ TEST_F(CommandLine, AReportThatCannotBeWrittenIsAFailure) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// The address sanitizer reserves far more address space than a tight limit allows, and reports
+// memory running out itself: under it, the cases that need a limit are left out.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool memoryCanBeLimited = false;
+#else
+constexpr bool memoryCanBeLimited = true;
+#endif
+
+// A case of hostile input: the file list (its text, or the path of a special file), the other
+// two arguments, and what twinscan must do, with 64 MB of address space where `limited`.
+struct Hostile {
+    const char* what;
+    std::string list;  // the text of files.txt, unless `listPath` is set
+    std::string listPath;
+    const char* phraseSize;
+    const char* selector;
+    int status;
+    std::string err;
+    size_t reportLines;  // header and result lines on standard output
+    const char* needs;   // a special file the case reads, skipped where the system lacks it
+    bool limited = true;
+};
+
+TEST_F(CommandLine, HostileInputGivesAClearMessageAndACleanExit) {
+    corpus();
+    std::string bigDocument;  // 20000 words: one phrase of 15000 of them takes about 80 KB
+    for (int i = 0; i < 20000; ++i) bigDocument += "w" + std::to_string(i % 997) + " ";
+    file("big.txt", bigDocument);
+    std::string sameName;
+    for (int i = 0; i < 100000; ++i) sameName += "one.txt\n";
+    const std::string ranOut = "twinscan: memory ran out while loading ";
+
+    const Hostile cases[] = {
+        {"a name with a NUL byte opens nothing",
+         "one.txt" + std::string(1, '\0') + "two.txt\nthree.txt\n", "", "2", "2", 0,
+         "Specific file did not open.\n", 4, nullptr, false},
+        {"an endless word in a document", "/dev/zero\none.txt\n", "", "2", "2", 0,
+         "twinscan: could not read the document /dev/zero to its end\n", 4, "/dev/zero"},
+        {"an endless name in the list", "", "/dev/zero", "2", "1", 0,
+         "twinscan: could not read the file list /dev/zero to its end\n", 4, "/dev/zero"},
+        {"endless words", "one.txt\n/dev/urandom\n", "", "2", "2", 1, ranOut + "/dev/urandom\n", 3,
+         "/dev/urandom"},
+        {"one document listed 100000 times", sameName, "", "3", "0", 1, ranOut + "one.txt\n", 3,
+         nullptr},
+        {"a phrase of 15000 words", "two.txt big.txt\n", "", "15000", "1", 1, ranOut + "big.txt\n",
+         3, nullptr},
+    };
+    for (const Hostile& c : cases) {
+        if ((c.needs && !std::filesystem::exists(c.needs)) || (c.limited && !memoryCanBeLimited))
+            continue;
+        std::string list = c.listPath.empty() ? file("files.txt", c.list) : c.listPath;
+        rlim_t memory = c.limited ? 64 << 20 : RLIM_INFINITY;
+        Result result = run({list, c.phraseSize, c.selector}, Conditions{memory, Output::File});
+        EXPECT_EQ(result.status, c.status) << c.what;
+        EXPECT_EQ(result.err, c.err) << c.what;
+        EXPECT_EQ(result.outLines().size(), c.reportLines) << c.what << ":\n" << result.out;
+    }
+}
+
+// A report that cannot be written stops twinscan at the first line that fails: a list that is
+// missing would give one message per run, and none comes.
+TEST_F(CommandLine, AFailedWriteEndsTheReportAtOnce) {
+    struct Case {
+        const char* what;
+        Output output;
+        int status, signal;
+        std::string err;
+    };
+    const std::string failed = "twinscan: could not write the report\n";
+    const Case cases[] = {
+        {"a full disk", Output::FullDisk, 1, 0, failed},
+        {"a closed standard output", Output::Closed, 1, 0, failed},
+        {"a closed pipe", Output::ClosedPipe, -1, SIGPIPE, ""},
+        {"a closed pipe, its signal ignored", Output::ClosedPipeIgnored, 1, 0, failed},
+    };
+    for (const Case& c : cases) {
+        if (c.output == Output::FullDisk && !std::filesystem::exists("/dev/full")) continue;
+        for (const char* selector : {"0", "2"}) {
+            Result result =
+                run({"no-such-list", "2", selector}, Conditions{RLIM_INFINITY, c.output});
+            EXPECT_EQ(result.status, c.status) << c.what;
+            EXPECT_EQ(result.signal, c.signal) << c.what;
+            EXPECT_EQ(result.err, c.err) << c.what;
+        }
+    }
 }
 
 }  // namespace

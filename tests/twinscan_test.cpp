@@ -6,6 +6,10 @@
 #include <climits>
 #include <map>
 #include <memory>
+#include <new>
+#include <sstream>
+#include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -274,6 +278,176 @@ TEST_F(Comparing, CleanUpDeletesEveryMapOnceAndLeavesTheList) {
     delete docs;
     docs = new CircularArrayList<Document>();
     cleanUp(docs);  // an empty list: nothing to do
+}
+
+TEST(Counting, CountsAndOverlapsSaturateAtTheLargestInt) {
+    struct Case {
+        int count, more, sum;
+    };
+    for (Case c :
+         {Case{0, 1, 1}, Case{5, 7, 12}, Case{INT_MAX - 1, 1, INT_MAX}, Case{INT_MAX, 1, INT_MAX},
+          Case{INT_MAX, INT_MAX, INT_MAX}, Case{1 << 30, (1 << 30) - 1, INT_MAX},
+          Case{1 << 30, 1 << 30, INT_MAX}, Case{INT_MAX, 0, INT_MAX}, Case{0, 0, 0}})
+        EXPECT_EQ(saturatingAdd(c.count, c.more), c.sum) << c.count << " + " << c.more;
+}
+
+TEST(Counting, AnOccurrenceOfAPhraseCountedAtTheLimitKeepsTheLimit) {
+    AVLTree<std::string, int> map;
+    map.insert("full ", INT_MAX);
+    map.insert("nearly ", INT_MAX - 1);
+    for (const char* phrase : {"full ", "nearly ", "nearly ", "new ", "new "})
+        countOccurrence(&map, phrase, false);
+    EXPECT_EQ(countsOf(&map), (Counts{{"full ", INT_MAX}, {"nearly ", INT_MAX}, {"new ", 2}}));
+}
+
+TEST(Counting, AnOverlapBeyondTheLargestIntIsTheLargestInt) {
+    struct Case {
+        Counts doc1, doc2;
+        int overlap;
+    };
+    for (const Case& c :
+         {Case{{{"p", INT_MAX}, {"q", 1}}, {{"p", INT_MAX}, {"q", 5}}, INT_MAX},
+          Case{{{"p", 1 << 30}, {"q", 1 << 30}}, {{"p", 1 << 30}, {"q", 1 << 30}}, INT_MAX},
+          Case{{{"p", 1 << 30}, {"q", (1 << 30) - 1}}, {{"p", INT_MAX}, {"q", INT_MAX}}, INT_MAX},
+          Case{{{"p", INT_MAX - 3}, {"r", 9}}, {{"p", INT_MAX}, {"q", 9}}, INT_MAX - 3}}) {
+        AVLTree<std::string, int> doc1, doc2;
+        for (auto& [phrase, count] : c.doc1) doc1.insert(phrase, count);
+        for (auto& [phrase, count] : c.doc2) doc2.insert(phrase, count);
+        EXPECT_EQ(compare(&doc1, &doc2), c.overlap);
+        EXPECT_EQ(compare(&doc2, &doc1), c.overlap);
+    }
+}
+
+// A text that can be read up to a point and then fails the way `failure` says.
+class FailingText : public std::streambuf {
+public:
+    FailingText(std::string text, void (*failure)()) : text(std::move(text)), failure(failure) {
+        setg(this->text.data(), this->text.data(), this->text.data() + this->text.size());
+    }
+
+protected:
+    int_type underflow() override {
+        failure();
+        return traits_type::eof();
+    }
+
+private:
+    std::string text;
+    void (*failure)();
+};
+
+TEST_F(Loading, ATextWhoseReadFailsIsNotReadToItsEnd) {
+    struct Case {
+        const char* what;
+        void (*failure)();
+        bool readToItsEnd;
+    };
+    for (Case c :
+         {Case{"an input error", [] { throw std::ios_base::failure("input error"); }, false},
+          Case{"memory running out", [] { throw std::bad_alloc(); }, false},
+          Case{"the end", [] {}, true}}) {
+        for (const char* text : {"a b a b c", "a b a b c\n"}) {
+            FailingText failing(text, c.failure);
+            std::istream stream(&failing);
+            AVLTree<std::string, int> map;
+            EXPECT_EQ(countPhrases(stream, &map, 2), c.readToItsEnd) << c.what;
+            // What came before the failure was counted; a word that the failure cut short not.
+            Counts expected = {{"a b ", 2}, {"b a ", 1}};
+            if (c.readToItsEnd || text[9] == '\n') expected["b c "] = 1;
+            EXPECT_EQ(countsOf(&map), expected) << c.what << " after " << text;
+        }
+    }
+}
+
+TEST_F(Loading, ANameWithANulByteNamesNoFile) {
+    std::string real = file("doc", "a b c\n");
+    std::string named = real + std::string(1, '\0') + "junk";
+    testing::internal::CaptureStderr();
+    std::unique_ptr<PhraseMap> map(storeDoc(named, 2, 0, 0, 1));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Specific file did not open.\n");
+    EXPECT_TRUE(map->isEmpty()) << "the name was cut at the NUL and " << real << " was read";
+
+    testing::internal::CaptureStderr();
+    List<Document>* docs = loadDocs(file("list", named + "\n" + real + "\n"), 2, 0, 0, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Specific file did not open.\n");
+    ASSERT_EQ(docs->getSize(), 2);
+    EXPECT_EQ(docs->get(0).first, named);
+    EXPECT_TRUE(docs->get(0).second->isEmpty());
+    EXPECT_EQ(docs->get(1).second->getSize(), 3);
+    freeDocuments(docs);
+
+    testing::internal::CaptureStderr();
+    docs = loadDocs(file("list", real) + std::string(1, '\0'), 2, 0, 0, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unable to open file!\n");
+    EXPECT_EQ(docs->getSize(), 0);
+    freeDocuments(docs);
+}
+
+// An AVL map in which memory runs out once a shared budget of allocating calls (insert, and
+// the in-order walk) is spent; it counts the maps alive.
+class ScarceMap : public AVLTree<std::string, int> {
+public:
+    static int budget;
+    static int alive;
+    ScarceMap() { ++alive; }
+    ~ScarceMap() override { --alive; }
+    void insert(std::string key, int value) override {
+        spend();
+        AVLTree::insert(key, value);
+    }
+    Queue<Pair<std::string, int>>* getInOrder() override {
+        spend();
+        return AVLTree::getInOrder();
+    }
+
+private:
+    static void spend() {
+        if (budget-- <= 0) throw std::bad_alloc();
+    }
+};
+int ScarceMap::budget = 0;
+int ScarceMap::alive = 0;
+
+TEST_F(Loading, MemoryRunningOutFreesTheDocumentsAndNamesTheOneBeingLoaded) {
+    std::string a = file("a", "p q r s\n");  // three phrases, three insertions
+    std::string b = file("b", "p q p q\n");  // two
+    std::string list = file("list", a + " " + b + " " + a + "\n");
+    std::vector<std::string> loading = {a, a, a, b, b, a, a, a};
+    for (int budget = 0; budget <= 8; ++budget) {
+        ScarceMap::budget = budget;
+        ScarceMap::alive = 0;
+        try {
+            OwnedDocuments<ScarceMap> docs(loadDocs(list, 2, [] { return new ScarceMap(); }));
+            EXPECT_EQ(budget, 8) << "loading needs eight insertions";
+            EXPECT_EQ(docs->getSize(), 3);
+            EXPECT_EQ(docs->get(1).second->getSize(), 2);
+        } catch (const OutOfMemory& e) {
+            ASSERT_LT(budget, 8);
+            EXPECT_EQ(std::string(e.what()), "memory ran out while loading " + loading[budget]);
+        }
+        EXPECT_EQ(ScarceMap::alive, 0) << "budget " << budget;
+    }
+}
+
+TEST_F(Loading, MemoryRunningOutWhileComparingNamesTheTwoDocuments) {
+    std::string list = file("list", file("a", "p q\n") + " " + file("b", "q r\n") + "\n");
+    ScarceMap::budget = 100;
+    ScarceMap::alive = 0;
+    {
+        OwnedDocuments<ScarceMap> docs(loadDocs(list, 1, [] { return new ScarceMap(); }));
+        ScarceMap::budget = 1;  // the first walk succeeds, the second fails
+        try {
+            bestCompare(docs.get());
+            ADD_FAILURE() << "the second walk had no memory";
+        } catch (const OutOfMemory& e) {
+            EXPECT_EQ(std::string(e.what()), "memory ran out while comparing " +
+                                                 docs->get(1).first + " with " +
+                                                 docs->get(0).first);
+        }
+        EXPECT_EQ(docs->getSize(), 2) << "the documents stay their owner's";
+        EXPECT_EQ(ScarceMap::alive, 2);
+    }
+    EXPECT_EQ(ScarceMap::alive, 0);
 }
 
 TEST(Arguments, ConvertLikeAtoiButSaturate) {

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace corpus {
@@ -43,15 +44,18 @@ private:
     uint64_t state;
 };
 
-// Pronounceable made-up words of one to four syllables; distinct, so ranks mean something.
+// Pronounceable made-up words of one to four syllables; distinct, so ranks mean something. The
+// syllables allow only so many short words, so once 50000 words are drawn a repeat is accepted
+// rather than drawn again (every corpus ever written depends on this exact rule).
 inline std::vector<std::string> makeVocabulary(int count, Random& random) {
+    const size_t distinctWords = 50000;
     static const char* onsets[] = {"b",  "c",  "d",  "f",  "g",  "h",  "l", "m",
                                    "n",  "p",  "r",  "s",  "t",  "v",  "w", "br",
                                    "st", "tr", "pl", "ch", "sh", "th", ""};
     static const char* vowels[] = {"a", "e", "i", "o", "u", "ea", "ou", "ai", "io"};
     static const char* codas[] = {"", "", "n", "r", "s", "t", "l", "nd", "st", "m"};
     std::vector<std::string> words;
-    std::vector<std::string> seen;
+    std::unordered_set<std::string> seen;  // the words drawn so far, while repeats are refused
     while (static_cast<int>(words.size()) < count) {
         std::string word;
         int syllables = 1 + static_cast<int>(random.below(4));
@@ -60,10 +64,7 @@ inline std::vector<std::string> makeVocabulary(int count, Random& random) {
             word += vowels[random.below(sizeof vowels / sizeof *vowels)];
             word += codas[random.below(sizeof codas / sizeof *codas)];
         }
-        bool duplicate = false;
-        for (const std::string& other : seen) duplicate = duplicate || other == word;
-        if (duplicate && seen.size() < 50000) continue;
-        seen.push_back(word);
+        if (words.size() < distinctWords && !seen.insert(word).second) continue;
         words.push_back(word);
     }
     // As in natural text, the most frequent words are the short ones.

@@ -1,12 +1,15 @@
 #ifndef SPLAVLMODEL_H
 #define SPLAVLMODEL_H
 
-// An independent, deliberately literal model of the hybrid map's rules, for differential tests:
-// recursive operations that return the new top of their subtree, a search that looks one level
-// ahead, and the counters, measurement and ratio reset as the map's contract states them. Its
-// recursion depth is the height, so it serves small trees only. It throws the same texts as the
-// map.
+// An independent, deliberately plain model of the hybrid map's rules, for differential tests.
+// Insertion and a successful search apply the restructuring step at every ancestor of the key's
+// node on the way back up, deepest first: in splay mode one single rotation that lifts the key
+// (so it ends at the root), in balance mode the AVL balance step. Removal is search-tree removal
+// by the successor, balanced or only height-kept by the mode. The counters, the measurement and
+// the ratio reset are as the map's contract states them. Its recursion depth is the height, so it
+// serves the small trees of the differential tests only. It throws the same texts as the map.
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <stdexcept>
@@ -21,11 +24,8 @@ public:
     SplavlModel& operator=(const SplavlModel&) = delete;
     ~SplavlModel() { destroy(root); }
 
-    int getSize() const { return size; }
     int getHeight() const { return heightOf(root); }
     K getRootKey() const { return root->key; }
-    int ratio() const { return currentRatio; }
-    int count() const { return currentCount; }
     void setMaxCount(int maxC) {
         if (maxC <= 0) throw std::runtime_error("maxCount needs to be larger than 0");
         maxCount = maxC;
@@ -65,9 +65,6 @@ public:
         return entries;
     }
 
-    // Whether every stored height is exact.
-    bool heightsExact() const { return heightsExactIn(root); }
-
 private:
     struct Node {
         K key;
@@ -98,11 +95,6 @@ private:
         collect(n->left, out);
         collect(n->right, out);
     }
-    static bool heightsExactIn(const Node* n) {
-        if (!n) return true;
-        return heightsExactIn(n->left) && heightsExactIn(n->right) &&
-               n->height == std::max(heightOf(n->left), heightOf(n->right)) + 1;
-    }
 
     void measure() {
         ++currentCount;
@@ -121,6 +113,8 @@ private:
     }
     bool balanceMode() const { return currentRatio > maxRatio; }
 
+    // The two single rotations, each the other's mirror image: the child d of b takes b's place,
+    // and the heights are redone from the lower node up.
     static Node* rotateRight(Node* b) {
         Node* d = b->left;
         b->left = d->right;
@@ -152,15 +146,10 @@ private:
         }
         return c;
     }
+    // One single rotation that lifts the child holding `k`.
     static Node* splay(Node* c, const K& k) {
-        if (!c->right) {
-            if (c->left && c->left->key == k) return rotateRight(c);
-        } else if (!c->left) {
-            if (c->right->key == k) return rotateLeft(c);
-        } else {
-            if (c->left->key == k) return rotateRight(c);
-            if (c->right->key == k) return rotateLeft(c);
-        }
+        if (c->left && c->left->key == k) return rotateRight(c);
+        if (c->right && c->right->key == k) return rotateLeft(c);
         throw std::runtime_error("Splay function failure in SPLAVL::splay.");
     }
     Node* step(Node* n, const K& k) { return balanceMode() ? balance(n) : splay(n, k); }
@@ -179,21 +168,14 @@ private:
         return step(c, key);
     }
 
-    bool containsIn(Node* c, const K& key) {
-        if (!c) return false;
-        bool isRoot = c->key == root->key;
-        if (isRoot && c->key == key) return true;
-        if (!c->left && !c->right) return false;
-        if ((c->right && c->right->key == key) || (c->left && c->left->key == key)) {
-            if (isRoot) root = step(root, key);
-            return true;
-        }
-        if (c->key == key) throw std::runtime_error("failed call to SPLAVL::containsInSubtree");
-        Node*& side = c->key > key ? c->left : c->right;
-        if (!side) return false;
-        if (!containsIn(side, key)) return false;
-        side = step(side, key);
-        if (isRoot) root = step(root, key);
+    // Whether `key` is in the subtree that `link` heads. If it is, every ancestor of its node there
+    // passes through the restructuring step, deepest first, as in insertion; a miss changes
+    // nothing, and so does a key found at the top.
+    bool containsIn(Node*& link, const K& key) {
+        if (!link) return false;
+        if (link->key == key) return true;
+        if (!containsIn(key < link->key ? link->left : link->right, key)) return false;
+        link = step(link, key);
         return true;
     }
 
@@ -206,16 +188,11 @@ private:
     Node* removeIn(Node* c, const K& key) {
         if (!c) throw std::runtime_error("SPLAVL::remove called on key not in tree.");
         if (key == c->key) {
-            if (!c->left && !c->right) {
-                --size;
-                delete c;
-                return nullptr;
-            }
             if (!c->left || !c->right) {
-                Node* temp = c->left ? c->left : c->right;
+                Node* child = c->left ? c->left : c->right;
                 delete c;
                 --size;
-                return balanceMode() ? balance(temp) : temp;
+                return balanceMode() ? balance(child) : child;
             }
             Node* minimum = c->right;
             while (minimum->left) minimum = minimum->left;

@@ -27,8 +27,6 @@ public:
         }
     }
 
-    int getSize() const { return size; }
-
     void insert(const K& key, const V& value) {
         Node* parent = nullptr;
         for (Node* node = root; node;) {
@@ -45,7 +43,6 @@ public:
             parent->left = added;
         else
             parent->right = added;
-        ++size;
         while (added->parent) {
             Node* p = added->parent;
             Node* g = p->parent;
@@ -92,7 +89,6 @@ public:
         if (child) child->parent = node->parent;
         replaceChild(node->parent, node, child);
         delete node;
-        --size;
     }
 
     // The entries in pre-order, which fix the shape of the tree.
@@ -136,7 +132,6 @@ private:
     };
 
     Node* root = nullptr;
-    int size = 0;
 
     Node* lookup(const K& key) const {
         Node* node = root;

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "BST.h"
-#include "shapeChecks.h"
+#include "mapReadings.h"
 
 namespace differential {
 
@@ -86,42 +86,6 @@ inline std::string describe(const Outcome& o) {
     return o.failed ? "error \"" + o.text + "\"" : "result " + std::to_string(o.result);
 }
 
-// Drains a traversal queue into `out` (its storage kept for reuse) and deletes the queue.
-template <typename K, typename V>
-void drainInto(Queue<Pair<K, V>>* queue, std::vector<std::pair<K, V>>& out) {
-    out.clear();
-    while (!queue->isEmpty()) {
-        Pair<K, V> entry = queue->dequeue();
-        out.push_back({entry.first, entry.second});
-    }
-    delete queue;
-}
-
-template <typename K, typename V>
-std::vector<std::pair<K, V>> entries(Queue<Pair<K, V>>* queue) {
-    std::vector<std::pair<K, V>> out;
-    drainInto(queue, out);
-    return out;
-}
-
-// All four traversals, to see that a failing call changed nothing.
-template <typename K, typename V>
-struct Traversals {
-    std::vector<std::pair<K, V>> orders[4];
-
-    void read(BST<K, V>& map) {
-        drainInto(map.getPreOrder(), orders[0]);
-        drainInto(map.getInOrder(), orders[1]);
-        drainInto(map.getPostOrder(), orders[2]);
-        drainInto(map.getLevelOrder(), orders[3]);
-    }
-    bool operator==(const Traversals& other) const {
-        for (int i = 0; i < 4; ++i)
-            if (orders[i] != other.orders[i]) return false;
-        return true;
-    }
-};
-
 enum Operation { Insert, Remove, Update, Find, Contains, Extremes, OperationCount };
 
 inline const char* nameOf(int operation) {
@@ -133,7 +97,7 @@ inline const char* nameOf(int operation) {
 struct NoModel {};
 
 // Map is a BST<int, int> implementation; Model is NoModel or offers the same operations (throwing
-// the same texts), getSize, getHeight, getRootKey and preOrder.
+// the same texts), getHeight, getRootKey and preOrder.
 template <typename Map, typename Model = NoModel>
 class Runner {
 public:

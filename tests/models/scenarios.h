@@ -93,13 +93,6 @@ inline std::string runSplayTree(const uint8_t* data, size_t size, int keyRange) 
     return runPlain(runner, reader);
 }
 
-// What isBalanced must say, from the shape alone: the root's subtrees differ by at most one level.
-inline bool rootWithinBalanceOf(SPLAVL<int, int>& map) {
-    std::vector<int> keys;
-    for (auto& entry : differential::entries(map.getPreOrder())) keys.push_back(entry.first);
-    return shapeFromPreOrder(keys).rootBalanced;
-}
-
 // The hybrid map under an interval and a limit. With `reconfigure`, the Configure operations
 // change them on the way (setMaxCount with a value from -2 to 9, setMaxRatio with one from -3 to
 // 6); without, they are searches. A map that measures every operation under a negative limit runs
@@ -132,7 +125,9 @@ inline std::string runSplavl(const uint8_t* data, size_t size, int keyRange, int
             model.setMaxRatio(maxR);
             runner.requireAvlInvariant(false);
         }
-        if (fault.empty() && map.isBalanced() != rootWithinBalanceOf(map))
+        // What isBalanced must say, from the shape alone: whether the root's subtrees differ by
+        // at most one level.
+        if (fault.empty() && map.isBalanced() != shapeOf(map).rootBalanced)
             fault = "isBalanced is wrong";
         if (!fault.empty()) return atOperation(reader.index(), fault);
     }

@@ -1,0 +1,59 @@
+// Every class template of the library, instantiated whole, so that strict warnings inside member
+// functions show (a template's body is only checked once it is instantiated): for the types the
+// programs use, and for key and value types that have only what the README says they need.
+//
+// The headers are named by their path from here, which a user's header of the same bare name
+// cannot take the place of.
+
+#include <string>
+
+#include "../../AVLTree.h"
+#include "../../SPLAVL.h"
+#include "../../SplayTree.h"
+#include "../../library/arrayQueue.h"
+#include "../../library/circularArrayList.h"
+#include "../../pair.h"
+
+// A key type with only < and >, default construction and copying: no ==, no hash, no printing.
+class OrderedKey {
+public:
+    OrderedKey() = default;
+    explicit OrderedKey(int r) : rank(r) {}
+    friend bool operator<(const OrderedKey& a, const OrderedKey& b) { return a.rank < b.rank; }
+    friend bool operator>(const OrderedKey& a, const OrderedKey& b) { return a.rank > b.rank; }
+
+private:
+    int rank = 0;
+};
+
+// A value type with only default construction and copying.
+class PlainValue {
+public:
+    PlainValue() = default;
+    explicit PlainValue(double w) : weight(w) {}
+    double getWeight() const { return weight; }
+
+private:
+    double weight = 0;
+};
+
+template class Pair<std::string, int>;
+template class Pair<OrderedKey, PlainValue>;
+
+template class CircularArrayList<int>;
+template class CircularArrayList<std::string>;
+template class CircularArrayList<Pair<std::string, BST<std::string, int>*>>;
+template class CircularArrayList<PlainValue>;
+template class ArrayQueue<Pair<std::string, int>>;
+template class ArrayQueue<Pair<int, char>>;
+template class ArrayQueue<PlainValue>;
+
+template class AVLTree<std::string, int>;
+template class AVLTree<int, int>;
+template class AVLTree<OrderedKey, PlainValue>;
+template class SplayTree<std::string, int>;
+template class SplayTree<int, char>;
+template class SplayTree<OrderedKey, PlainValue>;
+template class SPLAVL<std::string, int>;
+template class SPLAVL<int, int>;
+template class SPLAVL<OrderedKey, PlainValue>;
