@@ -18,11 +18,13 @@ AVLTree<K, V>::~AVLTree() {
 
 template <typename K, typename V>
 AVLTree<K, V>::AVLTree(AVLTree&& other) noexcept
-    : size(std::exchange(other.size, 0)), root(std::exchange(other.root, nullptr)) {}
+    : size(std::exchange(other.size, 0)),
+      root(std::exchange(other.root, nullptr)),
+      nodes(std::move(other.nodes)) {}
 
 template <typename K, typename V>
 AVLTree<K, V>& AVLTree<K, V>::operator=(AVLTree&& other) noexcept {
-    twinscan::detail::takeOverTree(root, size, other.root, other.size);
+    twinscan::detail::takeOverTree(root, size, nodes, other.root, other.size, other.nodes);
     return *this;
 }
 

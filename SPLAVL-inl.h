@@ -24,6 +24,7 @@ template <typename K, typename V>
 SPLAVL<K, V>::SPLAVL(SPLAVL&& other) noexcept
     : size(std::exchange(other.size, 0)),
       root(std::exchange(other.root, nullptr)),
+      nodes(std::move(other.nodes)),
       currentCount(std::exchange(other.currentCount, 0)),
       maxCount(other.maxCount),
       currentRatio(std::exchange(other.currentRatio, 0)),
@@ -32,7 +33,7 @@ SPLAVL<K, V>::SPLAVL(SPLAVL&& other) noexcept
 template <typename K, typename V>
 SPLAVL<K, V>& SPLAVL<K, V>::operator=(SPLAVL&& other) noexcept {
     if (this != &other) {
-        twinscan::detail::takeOverTree(root, size, other.root, other.size);
+        twinscan::detail::takeOverTree(root, size, nodes, other.root, other.size, other.nodes);
         currentCount = std::exchange(other.currentCount, 0);
         maxCount = other.maxCount;
         currentRatio = std::exchange(other.currentRatio, 0);

@@ -18,11 +18,13 @@ SplayTree<K, V>::~SplayTree() {
 
 template <typename K, typename V>
 SplayTree<K, V>::SplayTree(SplayTree&& other) noexcept
-    : size(std::exchange(other.size, 0)), root(std::exchange(other.root, nullptr)) {}
+    : size(std::exchange(other.size, 0)),
+      root(std::exchange(other.root, nullptr)),
+      nodes(std::move(other.nodes)) {}
 
 template <typename K, typename V>
 SplayTree<K, V>& SplayTree<K, V>::operator=(SplayTree&& other) noexcept {
-    twinscan::detail::takeOverTree(root, size, other.root, other.size);
+    twinscan::detail::takeOverTree(root, size, nodes, other.root, other.size, other.nodes);
     return *this;
 }
 

@@ -1,5 +1,5 @@
-#ifndef NODEPOOL_H
-#define NODEPOOL_H
+#ifndef TWINSCAN_NODEPOOL_H
+#define TWINSCAN_NODEPOOL_H
 
 // Where a map's nodes live: blocks of slots that the map owns, instead of one heap allocation per
 // node. A map's nodes are created one by one and destroyed one by one as before (every key and
@@ -11,19 +11,23 @@
 // allocation of the program (the map's key texts, the documents, other maps) and each carries the
 // heap's bookkeeping. In a block, the nodes of one map sit side by side, the first slot on a
 // cache-line boundary (so a node of 64 bytes, or of a size that divides 64, never straddles two
-// lines), and the map pays one heap call per block rather than per entry. Measured on
-// twinscan's workload, together with prefetching both children during a descent, this made a
-// descent 5-15% cheaper; it also cuts memory per entry by the heap's per-allocation overhead
-// (16 bytes on glibc for a 64-byte node).
+// lines), and the map pays one heap call per block rather than per entry.
+//
+// Measured on twinscan's workload (phrases of three words; the sample corpus and the licence
+// texts; one core, interleaved runs, medians of five), against a heap allocation per node: loading
+// took 9-17% less time in every map (the AVL tree's from 0.81 to 0.69 of std::map's on the
+// sample); comparing changed within the run-to-run noise of about 15%. For
+// a million text keys a map holds 110 bytes per entry instead of 126 (memory_per_entry): the
+// heap's own 16 bytes per node are gone.
 //
 // Growth: the first block holds `firstBlockSlots` nodes and each further block twice as many as
 // the one before, up to about `largestBlockBytes`, so that a small map stays small and a large one
 // wastes at most one partly used block. A destroyed node's slot is reused by the next creation
 // (last destroyed, first reused); blocks are not returned before the pool is destroyed.
 //
-// Exception safety: `create` either returns a node or throws with the pool as it was (a block that
-// cannot be had, or a key or value whose construction throws, leaves no slot taken and no memory
-// held beyond the blocks already there).
+// Exception safety: `create` either returns a node or throws with no slot taken. A block that
+// cannot be had changes nothing; a key or value whose construction throws gives its slot back,
+// and a block obtained for it stays for the next creation.
 //
 // Under AddressSanitizer every slot that holds no node is poisoned, so that a use of a destroyed
 // node is reported as it would be for a deleted one.
@@ -34,15 +38,17 @@
 #include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
-#define NODEPOOL_ASAN 1
+#define TWINSCAN_NODEPOOL_ASAN 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define NODEPOOL_ASAN 1
+#define TWINSCAN_NODEPOOL_ASAN 1
 #endif
 #endif
-#ifdef NODEPOOL_ASAN
+#ifdef TWINSCAN_NODEPOOL_ASAN
 #include <sanitizer/asan_interface.h>
 #endif
+
+namespace twinscan::detail {
 
 template <typename Node>
 class NodePool {
@@ -205,7 +211,7 @@ void NodePool<Node>::addBlock() {
 
 template <typename Node>
 void NodePool<Node>::poison(void* start, std::size_t bytes) noexcept {
-#ifdef NODEPOOL_ASAN
+#ifdef TWINSCAN_NODEPOOL_ASAN
     ASAN_POISON_MEMORY_REGION(start, bytes);
 #else
     (void)start;
@@ -215,12 +221,14 @@ void NodePool<Node>::poison(void* start, std::size_t bytes) noexcept {
 
 template <typename Node>
 void NodePool<Node>::unpoison(void* start, std::size_t bytes) noexcept {
-#ifdef NODEPOOL_ASAN
+#ifdef TWINSCAN_NODEPOOL_ASAN
     ASAN_UNPOISON_MEMORY_REGION(start, bytes);
 #else
     (void)start;
     (void)bytes;
 #endif
 }
+
+}  // namespace twinscan::detail
 
 #endif

@@ -121,9 +121,10 @@ void appendLevelOrder(Node* root, EntryQueue<Node>* it) {
 // no stack: the links of a node whose subtrees are being freed are not needed any more, so they
 // hold the way back up. A pending ancestor whose left subtree is being freed keeps the way up in
 // `left`; one whose right subtree is being freed keeps it in `right` and marks itself by pointing
-// `left` at itself. The teardown therefore never allocates and never fails.
+// `left` at itself. The teardown therefore never allocates and never fails. Each node goes back to
+// `nodes`, the pool it was made in.
 template <typename Node>
-void deleteSubtree(Node* current) {
+void deleteSubtree(Node* current, NodePool<Node>& nodes) {
     Node* up = nullptr;  // the innermost pending ancestor
     while (current != nullptr) {
         // Down to the first node in post-order below current, turning links around on the way.
@@ -142,34 +143,37 @@ void deleteSubtree(Node* current) {
             up = current;
             current = next;
         }
-        freeNode(current);
+        nodes.destroy(current);
         current = nullptr;
         // Up through the ancestors that are done, until one still has a right subtree to free.
         while (up != nullptr && current == nullptr) {
             Node* ancestor = up;
             if (ancestor->left == ancestor) {
                 up = ancestor->right;
-                freeNode(ancestor);
+                nodes.destroy(ancestor);
             } else if (ancestor->right != nullptr) {
                 current = ancestor->right;
                 ancestor->right = ancestor->left;
                 ancestor->left = ancestor;
             } else {
                 up = ancestor->left;
-                freeNode(ancestor);
+                nodes.destroy(ancestor);
             }
         }
     }
 }
 
-// Move assignment of a map's tree: frees the nodes under `root`, then takes over `otherRoot` and
-// `otherSize`, leaving the other map empty. Moving a map onto itself keeps it.
+// Move assignment of a map's tree: frees the nodes under `root`, then takes over `otherRoot`,
+// `otherSize` and the pool they live in, leaving the other map empty with this map's emptied pool.
+// Moving a map onto itself keeps it.
 template <typename Node>
-void takeOverTree(Node*& root, int& size, Node*& otherRoot, int& otherSize) {
+void takeOverTree(Node*& root, int& size, NodePool<Node>& nodes, Node*& otherRoot, int& otherSize,
+                  NodePool<Node>& otherNodes) {
     if (&root == &otherRoot) return;
-    deleteSubtree(root);
+    deleteSubtree(root, nodes);
     root = std::exchange(otherRoot, nullptr);
     size = std::exchange(otherSize, 0);
+    nodes = std::move(otherNodes);
 }
 
 // The height of a subtree in edges (-1 when empty), by a walk over every node.

@@ -6,9 +6,14 @@
 #include <random>
 #include <string>
 
-#include "keyPrefix.h"
+#include "AVLTree.h"
+#include "SPLAVL.h"
+#include "SplayTree.h"
+#include "keyOrder.h"
 
 namespace {
+
+using namespace twinscan::detail;
 
 int sign(int n) {
     return (n > 0) - (n < 0);
@@ -24,7 +29,7 @@ struct NodeOf : KeyPrefixField<K> {
 
 int compareThroughPrefix(const std::string& sought, const std::string& stored) {
     NodeOf<std::string> node(stored);
-    return SearchKey<std::string>(sought).compareTo(&node);
+    return SearchKey<std::string>(sought).orderAt(&node);
 }
 
 struct TextPair {
@@ -109,9 +114,19 @@ TEST(KeyPrefix, OtherKeysKeepNoPrefixAndCompareAsBefore) {
     for (int a : keys) {
         for (int b : keys) {
             NodeOf<int> node(b);
-            EXPECT_EQ(sign(SearchKey<int>(a).compareTo(&node)), sign((a > b) - (a < b)));
+            EXPECT_EQ(sign(SearchKey<int>(a).orderAt(&node)), sign((a > b) - (a < b)));
         }
     }
+}
+
+// The prefix must not cost a text-keyed node more than its own eight bytes: every map's node for
+// twinscan's entries fits one cache line, and nodes over other keys are as small as before.
+TEST(KeyPrefix, EveryMapsTextNodeFitsOneCacheLine) {
+    EXPECT_LE(sizeof(AVLTreeNode<std::string, int>), 64u);
+    EXPECT_LE(sizeof(SplayTreeNode<std::string, int>), 64u);
+    EXPECT_LE(sizeof(SPLAVLNode<std::string, int>), 64u);
+    EXPECT_LE(sizeof(AVLTreeNode<int, int>), 2 * sizeof(void*) + 3 * sizeof(int) + 4);
+    EXPECT_LE(sizeof(SplayTreeNode<int, char>), 2 * sizeof(void*) + 2 * sizeof(int));
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 
 namespace {
 
+using twinscan::detail::NodePool;
+
 // Counts the instances alive, and throws from its constructor when told to.
 struct Tracked {
     static int alive;
@@ -171,7 +173,7 @@ TEST_F(NodePoolTest, AMovedPoolTakesTheNodesAlong) {
     from.destroy(later);
 }
 
-#ifdef NODEPOOL_ASAN
+#ifdef TWINSCAN_NODEPOOL_ASAN
 // A destroyed node's slot is poisoned, so a use after destruction is caught like one after delete.
 TEST_F(NodePoolTest, UsingADestroyedNodeIsReported) {
     NodePool<Tracked> pool;
