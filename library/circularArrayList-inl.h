@@ -109,18 +109,34 @@ T CircularArrayList<T>::removeTail() {
     return removed;
 }
 
-// Called only on a full list. The elements move to slots 0 to capacity - 1 of an array twice as
-// large, in list order: moved where that cannot throw (the old array is freed right after),
-// copied otherwise. Everything that can fail (the allocation, an element's copy) happens before
-// the list is touched, so a failure leaves it as it was. A list without slots (moved from) gets
+template <typename T>
+void CircularArrayList<T>::reserve(int count) {
+    if (count <= capacity) return;
+    int newCapacity = capacity == 0 ? initialCapacity : capacity;
+    while (newCapacity < count) {
+        if (newCapacity > largestCapacity / 2) throw std::bad_alloc();
+        newCapacity *= 2;
+    }
+    moveToSlots(newCapacity);
+}
+
+// Called only on a full list: an array twice as large. A list without slots (moved from) gets
 // the 10 of a new list.
 template <typename T>
 void CircularArrayList<T>::expandCapacity() {
     if (capacity > largestCapacity / 2) throw std::bad_alloc();
-    int newCapacity = capacity == 0 ? initialCapacity : 2 * capacity;
+    moveToSlots(capacity == 0 ? initialCapacity : 2 * capacity);
+}
+
+// The elements move to slots 0 to size - 1 of a new array of `newCapacity` slots, in list order:
+// moved where that cannot throw (the old array is freed right after), copied otherwise.
+// Everything that can fail (the allocation, an element's copy) happens before the list is
+// touched, so a failure leaves it as it was.
+template <typename T>
+void CircularArrayList<T>::moveToSlots(int newCapacity) {
     std::unique_ptr<T[]> newArray(new T[static_cast<std::size_t>(newCapacity)]);
     T* slots = newArray.get();
-    for (int i = 0; i < capacity; ++i) slots[i] = std::move_if_noexcept(values[slotOf(i)]);
+    for (int i = 0; i < size; ++i) slots[i] = std::move_if_noexcept(values[slotOf(i)]);
     delete[] values;
     values = newArray.release();
     headPos = 0;
