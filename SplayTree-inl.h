@@ -91,23 +91,24 @@ void SplayTree<K, V>::remove(K key) {
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* SplayTree<K, V>::getPreOrder() {
-    return twinscan::detail::filledQueue<K, V>([this](auto* it) { buildPreOrder(root, it); });
+    return twinscan::detail::filledQueue<K, V>(size, [this](auto* it) { buildPreOrder(root, it); });
 }
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* SplayTree<K, V>::getInOrder() {
-    return twinscan::detail::filledQueue<K, V>([this](auto* it) { buildInOrder(root, it); });
+    return twinscan::detail::filledQueue<K, V>(size, [this](auto* it) { buildInOrder(root, it); });
 }
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* SplayTree<K, V>::getPostOrder() {
-    return twinscan::detail::filledQueue<K, V>([this](auto* it) { buildPostOrder(root, it); });
+    return twinscan::detail::filledQueue<K, V>(size,
+                                               [this](auto* it) { buildPostOrder(root, it); });
 }
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* SplayTree<K, V>::getLevelOrder() {
     return twinscan::detail::filledQueue<K, V>(
-        [this](auto* it) { twinscan::detail::appendLevelOrder(root, it); });
+        size, [this](auto* it) { twinscan::detail::appendLevelOrder(root, it); });
 }
 
 template <typename K, typename V>
