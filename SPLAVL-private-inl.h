@@ -39,10 +39,10 @@ void SPLAVL<K, V>::countAndMeasure() {
 }
 
 template <typename K, typename V>
-float SPLAVL<K, V>::logOfCurrentSize(int size) {
-    if (size != loggedSize) {
-        logOfLoggedSize = twinscan::detail::logOfSize(size);
-        loggedSize = size;
+float SPLAVL<K, V>::logOfCurrentSize(int entries) {
+    if (entries != loggedSize) {
+        logOfLoggedSize = twinscan::detail::logOfSize(entries);
+        loggedSize = entries;
     }
     return logOfLoggedSize;
 }

@@ -88,7 +88,7 @@ private:
     float logOfLoggedSize = 0;
 
     void countAndMeasure();
-    float logOfCurrentSize(int size);
+    float logOfCurrentSize(int entries);
     void resetRatio();
     bool inBalanceMode() const { return currentRatio > maxRatio; }
 

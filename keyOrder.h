@@ -104,7 +104,7 @@ struct KeyPrefixField<K, true> {
 template <typename K, bool = KeyPrefix<K>::kept>
 class SearchKey {
 public:
-    explicit SearchKey(const K& key) : key(key) {}
+    explicit SearchKey(const K& sought) : key(sought) {}
 
     template <typename Node>
     int orderAt(const Node* node) const {
@@ -117,7 +117,7 @@ public:
 template <typename K>
 class SearchKey<K, true> {
 public:
-    explicit SearchKey(const K& key) : key(key), prefix(KeyPrefix<K>::of(key)) {}
+    explicit SearchKey(const K& sought) : key(sought), prefix(KeyPrefix<K>::of(sought)) {}
 
     template <typename Node>
     int orderAt(const Node* node) const {
