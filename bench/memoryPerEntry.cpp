@@ -11,6 +11,7 @@
 
 #include <malloc.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +66,16 @@ std::vector<std::string> phrases(int count) {
     return keys;
 }
 
+// A whole decimal number from 1 to 10^8, or false.
+bool readCount(const char* text, long& count) {
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || value < 1 || value > 100000000) return false;
+    count = value;
+    return true;
+}
+
 struct Kind {
     const char* name;
     std::function<BST<std::string, int>*()> make;
@@ -110,20 +121,20 @@ void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept {
 }
 
 int main(int argc, char** argv) {
-    int count = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    if (count < 1) {
-        std::fprintf(stderr, "Usage: memory_per_entry [entries]   (entries: 1 or more)\n");
+    long count = 1000000;
+    if (argc > 2 || (argc == 2 && !readCount(argv[1], count))) {
+        std::fprintf(stderr, "Usage: memory_per_entry [entries]   (entries: 1 to 100000000)\n");
         return 1;
     }
-    const std::vector<std::string> keys = phrases(count);
+    const std::vector<std::string> keys = phrases(static_cast<int>(count));
     const Kind kinds[] = {
         {"AVLTree", [] { return new AVLTree<std::string, int>(); }},
         {"SplayTree", [] { return new SplayTree<std::string, int>(); }},
         {"SPLAVL(251,40)", [] { return new SPLAVL<std::string, int>(251, 40); }},
         {"std::map", [] { return new StdMapAdapter(); }},
     };
-    std::printf("Heap memory per entry, %d text keys (three words, %.1f bytes on average)\n", count,
-                [&keys] {
+    std::printf("Heap memory per entry, %ld text keys (three words, %.1f bytes on average)\n",
+                count, [&keys] {
                     double total = 0;
                     for (const std::string& key : keys) total += key.size();
                     return total / keys.size();
