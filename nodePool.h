@@ -16,9 +16,10 @@
 // Measured on twinscan's workload (phrases of three words; the sample corpus and the licence
 // texts; one core, interleaved runs, medians of five), against a heap allocation per node: loading
 // took 9-17% less time in every map (the AVL tree's from 0.81 to 0.69 of std::map's on the
-// sample); comparing changed within the run-to-run noise of about 15%. For
-// a million text keys a map holds 110 bytes per entry instead of 126 (memory_per_entry): the
-// heap's own 16 bytes per node are gone.
+// sample); comparing changed within the run-to-run noise of about 15%. For a million text keys,
+// a map of 64-byte nodes holds 110 bytes per entry (the node and its key's text) instead of 126,
+// and makes one allocation per entry (the text) instead of two (memory_per_entry): the heap's own
+// 16 bytes and its call per node are gone.
 //
 // Growth: the first block holds `firstBlockSlots` nodes and each further block twice as many as
 // the one before, up to about `largestBlockBytes`, so that a small map stays small and a large one
