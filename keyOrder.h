@@ -76,12 +76,20 @@ struct KeyPrefix {
 template <>
 struct KeyPrefix<std::string> {
     static constexpr bool kept = true;
+    // One load and a byte swap where the machine allows: every search takes the prefix of the
+    // key it looks for, and a loop over the bytes cost a tenth of the AVL tree's lookups.
     static std::uint64_t of(const std::string& text) {
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data(), text.size() < 8 ? text.size() : 8);
+        return __builtin_bswap64(word);
+#else
         unsigned char bytes[8] = {};
         std::memcpy(bytes, text.data(), text.size() < 8 ? text.size() : 8);
         std::uint64_t prefix = 0;
         for (unsigned char byte : bytes) prefix = prefix << 8 | byte;
         return prefix;
+#endif
     }
 };
 
