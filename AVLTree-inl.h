@@ -18,11 +18,13 @@ AVLTree<K, V>::~AVLTree() {
 
 template <typename K, typename V>
 AVLTree<K, V>::AVLTree(AVLTree&& other) noexcept
-    : size(std::exchange(other.size, 0)), root(std::exchange(other.root, nullptr)) {}
+    : size(std::exchange(other.size, 0)),
+      root(std::exchange(other.root, nullptr)),
+      nodes(std::move(other.nodes)) {}
 
 template <typename K, typename V>
 AVLTree<K, V>& AVLTree<K, V>::operator=(AVLTree&& other) noexcept {
-    twinscan::detail::takeOverTree(root, size, other.root, other.size);
+    twinscan::detail::takeOverTree(root, size, nodes, other.root, other.size, other.nodes);
     return *this;
 }
 
@@ -80,23 +82,24 @@ void AVLTree<K, V>::remove(K key) {
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* AVLTree<K, V>::getPreOrder() {
-    return twinscan::detail::filledQueue<K, V>([this](auto* it) { buildPreOrder(root, it); });
+    return twinscan::detail::filledQueue<K, V>(size, [this](auto* it) { buildPreOrder(root, it); });
 }
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* AVLTree<K, V>::getInOrder() {
-    return twinscan::detail::filledQueue<K, V>([this](auto* it) { buildInOrder(root, it); });
+    return twinscan::detail::filledQueue<K, V>(size, [this](auto* it) { buildInOrder(root, it); });
 }
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* AVLTree<K, V>::getPostOrder() {
-    return twinscan::detail::filledQueue<K, V>([this](auto* it) { buildPostOrder(root, it); });
+    return twinscan::detail::filledQueue<K, V>(size,
+                                               [this](auto* it) { buildPostOrder(root, it); });
 }
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* AVLTree<K, V>::getLevelOrder() {
     return twinscan::detail::filledQueue<K, V>(
-        [this](auto* it) { twinscan::detail::appendLevelOrder(root, it); });
+        size, [this](auto* it) { twinscan::detail::appendLevelOrder(root, it); });
 }
 
 template <typename K, typename V>

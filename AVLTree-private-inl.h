@@ -17,7 +17,7 @@
 template <typename K, typename V>
 AVLTreeNode<K, V>* AVLTree<K, V>::insertInSubtree(Node* current, K&& key, V&& value) {
     using namespace twinscan::detail;
-    if (attachLeaf(&current, std::move(key), std::move(value), path, size) == nullptr)
+    if (attachLeaf(&current, std::move(key), std::move(value), path, size, nodes) == nullptr)
         throw std::runtime_error(errorText::avlInsert);
     path.repairBottomUpUntilSettled(balanceUntilSettled<Node>);
     return current;
@@ -33,7 +33,7 @@ void AVLTree<K, V>::updateInSubtree(Node* current, const K& key, V&& value) {
 template <typename K, typename V>
 AVLTreeNode<K, V>* AVLTree<K, V>::removeFromSubtree(Node* current, const K& key) {
     using namespace twinscan::detail;
-    if (!removeNode(&current, key, path, size, KeepHeights{},
+    if (!removeNode(&current, key, path, size, nodes, KeepHeights{},
                     [this](Node* child) { return balance(child); }))
         throw std::runtime_error(errorText::avlRemove);
     path.repairBottomUpUntilSettled(balanceUntilSettled<Node>);
@@ -79,7 +79,7 @@ void AVLTree<K, V>::buildPostOrder(Node* current, Queue<Pair<K, V>>* it) {
 
 template <typename K, typename V>
 void AVLTree<K, V>::traverseAndDelete(Node* current) {
-    twinscan::detail::deleteSubtree(current);
+    twinscan::detail::deleteSubtree(current, nodes);
 }
 
 template <typename K, typename V>

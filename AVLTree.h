@@ -48,7 +48,8 @@ private:
 
     int size;
     Node* root;
-    twinscan::detail::TreePath<Node> path;  // scratch space of insert and remove
+    twinscan::detail::NodePool<Node> nodes;  // where every node of the map lives
+    twinscan::detail::TreePath<Node> path;   // scratch space of insert and remove
 
     Node* insertInSubtree(Node* current, K&& key, V&& value);
     void updateInSubtree(Node* current, const K& key, V&& value);

@@ -24,6 +24,7 @@ template <typename K, typename V>
 SPLAVL<K, V>::SPLAVL(SPLAVL&& other) noexcept
     : size(std::exchange(other.size, 0)),
       root(std::exchange(other.root, nullptr)),
+      nodes(std::move(other.nodes)),
       currentCount(std::exchange(other.currentCount, 0)),
       maxCount(other.maxCount),
       currentRatio(std::exchange(other.currentRatio, 0)),
@@ -32,7 +33,7 @@ SPLAVL<K, V>::SPLAVL(SPLAVL&& other) noexcept
 template <typename K, typename V>
 SPLAVL<K, V>& SPLAVL<K, V>::operator=(SPLAVL&& other) noexcept {
     if (this != &other) {
-        twinscan::detail::takeOverTree(root, size, other.root, other.size);
+        twinscan::detail::takeOverTree(root, size, nodes, other.root, other.size, other.nodes);
         currentCount = std::exchange(other.currentCount, 0);
         maxCount = other.maxCount;
         currentRatio = std::exchange(other.currentRatio, 0);
@@ -120,23 +121,24 @@ void SPLAVL<K, V>::remove(K key) {
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* SPLAVL<K, V>::getPreOrder() {
-    return twinscan::detail::filledQueue<K, V>([this](auto* it) { buildPreOrder(root, it); });
+    return twinscan::detail::filledQueue<K, V>(size, [this](auto* it) { buildPreOrder(root, it); });
 }
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* SPLAVL<K, V>::getInOrder() {
-    return twinscan::detail::filledQueue<K, V>([this](auto* it) { buildInOrder(root, it); });
+    return twinscan::detail::filledQueue<K, V>(size, [this](auto* it) { buildInOrder(root, it); });
 }
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* SPLAVL<K, V>::getPostOrder() {
-    return twinscan::detail::filledQueue<K, V>([this](auto* it) { buildPostOrder(root, it); });
+    return twinscan::detail::filledQueue<K, V>(size,
+                                               [this](auto* it) { buildPostOrder(root, it); });
 }
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* SPLAVL<K, V>::getLevelOrder() {
     return twinscan::detail::filledQueue<K, V>(
-        [this](auto* it) { twinscan::detail::appendLevelOrder(root, it); });
+        size, [this](auto* it) { twinscan::detail::appendLevelOrder(root, it); });
 }
 
 template <typename K, typename V>

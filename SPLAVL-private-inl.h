@@ -12,12 +12,19 @@
 #include "treePaths.h"
 #include "treeWalks.h"
 
-inline int twinscan::detail::heightToLogRatio(int height, int size) {
-    float denom = static_cast<float>(std::log(static_cast<double>(static_cast<float>(size))));
-    float quotient = static_cast<float>(height) / denom;
+inline float twinscan::detail::logOfSize(int size) {
+    return static_cast<float>(std::log(static_cast<double>(static_cast<float>(size))));
+}
+
+inline int twinscan::detail::heightOverLog(int height, float logOfSize) {
+    float quotient = static_cast<float>(height) / logOfSize;
     // The range test also fails for a quotient that is not a number. 2^31 is exact in float.
     if (!(quotient >= -2147483648.0f && quotient < 2147483648.0f)) return INT_MIN;
     return static_cast<int>(quotient);
+}
+
+inline int twinscan::detail::heightToLogRatio(int height, int size) {
+    return heightOverLog(height, logOfSize(size));
 }
 
 // The height is read before the size, both through the interface, as the map stood after the
@@ -27,8 +34,17 @@ void SPLAVL<K, V>::countAndMeasure() {
     ++currentCount;
     if (currentCount < maxCount) return;
     int height = this->getHeight();
-    currentRatio = twinscan::detail::heightToLogRatio(height, this->getSize());
+    currentRatio = twinscan::detail::heightOverLog(height, logOfCurrentSize(this->getSize()));
     currentCount = 0;
+}
+
+template <typename K, typename V>
+float SPLAVL<K, V>::logOfCurrentSize(int entries) {
+    if (entries != loggedSize) {
+        logOfLoggedSize = twinscan::detail::logOfSize(entries);
+        loggedSize = entries;
+    }
+    return logOfLoggedSize;
 }
 
 template <typename K, typename V>
@@ -42,7 +58,7 @@ void SPLAVL<K, V>::resetRatio() {
 template <typename K, typename V>
 SPLAVLNode<K, V>* SPLAVL<K, V>::insertInSubtree(Node* current, K&& key, V&& value) {
     using namespace twinscan::detail;
-    Node* added = attachLeaf(&current, std::move(key), std::move(value), path, size);
+    Node* added = attachLeaf(&current, std::move(key), std::move(value), path, size, nodes);
     if (added == nullptr) throw std::runtime_error(errorText::splavlInsert);
     restructureSearchPath(added);
     return current;
@@ -57,7 +73,7 @@ SPLAVLNode<K, V>* SPLAVL<K, V>::removeFromSubtree(Node* current, const K& key) {
     auto replaceChild = [this, balancing](Node* child) {
         return balancing ? balance(child) : child;
     };
-    if (!removeNode(&current, key, path, size, KeepHeights{}, replaceChild))
+    if (!removeNode(&current, key, path, size, nodes, KeepHeights{}, replaceChild))
         throw std::runtime_error(errorText::splavlRemove);
     if (balancing) {
         path.repairBottomUp([this](Node* node, Side) { return balance(node); });
@@ -135,7 +151,7 @@ void SPLAVL<K, V>::buildPostOrder(Node* current, Queue<Pair<K, V>>* it) {
 
 template <typename K, typename V>
 void SPLAVL<K, V>::traverseAndDelete(Node* current) {
-    twinscan::detail::deleteSubtree(current);
+    twinscan::detail::deleteSubtree(current, nodes);
 }
 
 #endif

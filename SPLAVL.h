@@ -15,6 +15,9 @@ namespace twinscan::detail {
 // single precision. A quotient that is not a number (a one-entry tree: 0 / 0) or lies outside the
 // range of int gives the smallest int; an empty tree gives 0 (-1 / -infinity).
 inline int heightToLogRatio(int height, int size);
+// The same ratio in two steps: the logarithm of the size, and the height divided by it.
+inline float logOfSize(int size);
+inline int heightOverLog(int height, float logOfSize);
 }  // namespace twinscan::detail
 
 // The hybrid map. In splay mode every successful insertion and search moves its key to the root,
@@ -69,6 +72,7 @@ private:
 
     int size;
     Node* root;
+    twinscan::detail::NodePool<Node> nodes;  // where every node of the map lives
     int currentCount;
     int maxCount;
     int currentRatio;
@@ -76,7 +80,15 @@ private:
     twinscan::detail::TreePath<Node> path;  // scratch space of the lookups, insert and remove
     using Side = twinscan::detail::Side;
 
+    // The size of the last measurement and its logarithm: a measurement takes the logarithm again
+    // only when the size has changed since. A search changes no size, and with an interval of 1
+    // twinscan's compare phase measures millions of times; the logarithm (about 7 ns here) is
+    // most of what a measurement costs.
+    int loggedSize = -1;
+    float logOfLoggedSize = 0;
+
     void countAndMeasure();
+    float logOfCurrentSize(int entries);
     void resetRatio();
     bool inBalanceMode() const { return currentRatio > maxRatio; }
 

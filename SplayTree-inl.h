@@ -18,11 +18,13 @@ SplayTree<K, V>::~SplayTree() {
 
 template <typename K, typename V>
 SplayTree<K, V>::SplayTree(SplayTree&& other) noexcept
-    : size(std::exchange(other.size, 0)), root(std::exchange(other.root, nullptr)) {}
+    : size(std::exchange(other.size, 0)),
+      root(std::exchange(other.root, nullptr)),
+      nodes(std::move(other.nodes)) {}
 
 template <typename K, typename V>
 SplayTree<K, V>& SplayTree<K, V>::operator=(SplayTree&& other) noexcept {
-    twinscan::detail::takeOverTree(root, size, other.root, other.size);
+    twinscan::detail::takeOverTree(root, size, nodes, other.root, other.size, other.nodes);
     return *this;
 }
 
@@ -89,23 +91,24 @@ void SplayTree<K, V>::remove(K key) {
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* SplayTree<K, V>::getPreOrder() {
-    return twinscan::detail::filledQueue<K, V>([this](auto* it) { buildPreOrder(root, it); });
+    return twinscan::detail::filledQueue<K, V>(size, [this](auto* it) { buildPreOrder(root, it); });
 }
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* SplayTree<K, V>::getInOrder() {
-    return twinscan::detail::filledQueue<K, V>([this](auto* it) { buildInOrder(root, it); });
+    return twinscan::detail::filledQueue<K, V>(size, [this](auto* it) { buildInOrder(root, it); });
 }
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* SplayTree<K, V>::getPostOrder() {
-    return twinscan::detail::filledQueue<K, V>([this](auto* it) { buildPostOrder(root, it); });
+    return twinscan::detail::filledQueue<K, V>(size,
+                                               [this](auto* it) { buildPostOrder(root, it); });
 }
 
 template <typename K, typename V>
 Queue<Pair<K, V>>* SplayTree<K, V>::getLevelOrder() {
     return twinscan::detail::filledQueue<K, V>(
-        [this](auto* it) { twinscan::detail::appendLevelOrder(root, it); });
+        size, [this](auto* it) { twinscan::detail::appendLevelOrder(root, it); });
 }
 
 template <typename K, typename V>

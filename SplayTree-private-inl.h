@@ -17,7 +17,7 @@
 template <typename K, typename V>
 SplayTreeNode<K, V>* SplayTree<K, V>::insertInSubtree(Node* current, K&& key, V&& value) {
     using namespace twinscan::detail;
-    Node* added = attachLeaf(&current, std::move(key), std::move(value), path, size);
+    Node* added = attachLeaf(&current, std::move(key), std::move(value), path, size, nodes);
     if (added == nullptr) throw std::runtime_error(errorText::splayInsert);
     splayToTop(
         path,
@@ -48,7 +48,8 @@ void SplayTree<K, V>::liftToTop(const Node* found) {
 template <typename K, typename V>
 SplayTreeNode<K, V>* SplayTree<K, V>::removeFromSubtree(Node* current, const K& key) {
     using namespace twinscan::detail;
-    if (!removeNode(&current, key, path, size, LinksOnly{}, [](Node* child) { return child; }))
+    if (!removeNode(&current, key, path, size, nodes, LinksOnly{},
+                    [](Node* child) { return child; }))
         throw std::runtime_error(errorText::splayRemove);
     return current;
 }
@@ -106,7 +107,7 @@ void SplayTree<K, V>::buildPostOrder(Node* current, Queue<Pair<K, V>>* it) {
 
 template <typename K, typename V>
 void SplayTree<K, V>::traverseAndDelete(Node* current) {
-    twinscan::detail::deleteSubtree(current);
+    twinscan::detail::deleteSubtree(current, nodes);
 }
 
 #endif

@@ -5,9 +5,10 @@
 #include "treePaths.h"
 
 // One entry of a SplayTree: no height, balance or parent field. The fields a descent reads come
-// first. Nodes never leave their map.
+// first: the key's prefix, if it has one (keyOrder.h), the links, then the key. Nodes never leave
+// their map.
 template <typename K, typename V>
-class SplayTreeNode {
+class SplayTreeNode : public twinscan::detail::KeyPrefixField<K> {
 public:
     SplayTreeNode* left;
     SplayTreeNode* right;
@@ -15,7 +16,11 @@ public:
     V value;
 
     SplayTreeNode(K k, V v)
-        : left(nullptr), right(nullptr), key(std::move(k)), value(std::move(v)) {}
+        : twinscan::detail::KeyPrefixField<K>(k),
+          left(nullptr),
+          right(nullptr),
+          key(std::move(k)),
+          value(std::move(v)) {}
 };
 
 // The self-adjusting map. Two rules decide its shape, and both are part of its contract:
@@ -61,7 +66,8 @@ private:
 
     int size;
     Node* root;
-    twinscan::detail::TreePath<Node> path;  // scratch space of the lookups, insert and remove
+    twinscan::detail::NodePool<Node> nodes;  // where every node of the map lives
+    twinscan::detail::TreePath<Node> path;   // scratch space of the lookups, insert and remove
     using Side = twinscan::detail::Side;
 
     Node* insertInSubtree(Node* current, K&& key, V&& value);

@@ -13,10 +13,11 @@
 
 namespace twinscan::detail {
 
-// An entry with the height of its subtree. The fields a descent reads come first, and the order
-// packs the node tightly (56 bytes for a text key and an int value).
+// An entry with the height of its subtree. The fields a descent reads come first: the key's
+// prefix, if it has one, the links, then the key. The order packs the node tightly: 64 bytes for a
+// text key and an int value, one cache line in the node pool (56 without the prefix).
 template <typename K, typename V>
-class HeightNode {
+class HeightNode : public KeyPrefixField<K> {
 public:
     HeightNode* left;
     HeightNode* right;
@@ -25,7 +26,12 @@ public:
     int height;
 
     HeightNode(K k, V v)
-        : left(nullptr), right(nullptr), key(std::move(k)), value(std::move(v)), height(0) {}
+        : KeyPrefixField<K>(k),
+          left(nullptr),
+          right(nullptr),
+          key(std::move(k)),
+          value(std::move(v)),
+          height(0) {}
 };
 
 template <typename Node>

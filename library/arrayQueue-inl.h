@@ -32,6 +32,11 @@ bool ArrayQueue<T>::isEmpty() {
 }
 
 template <typename T>
+void ArrayQueue<T>::reserve(int count) {
+    items.reserve(count);
+}
+
+template <typename T>
 T ArrayQueue<T>::getFront() {
     return items.peekHead();
 }

@@ -23,6 +23,8 @@ public:
     int getSize() override;
     bool isEmpty() override;
     T getFront() override;
+    // Room for `count` items in all, as the list's reserve gives it.
+    void reserve(int count);
 
 private:
     CircularArrayList<T> items;

@@ -111,19 +111,35 @@ T CircularArrayList<T>::removeTail() {
     return removed;
 }
 
-// Called only on a full list. The elements are assigned to slots 0 to capacity - 1 of an array
-// twice as large, in list order: by a move where the move assignment cannot throw (the old array
-// is freed right after), by a copy otherwise, so that an assignment failing halfway has taken
-// nothing from the old slots. Everything that can fail (the allocation, an element's assignment)
-// happens before the list is touched, so a failure leaves it as it was. A list without slots
-// (moved from) gets the 10 of a new list.
+template <typename T>
+void CircularArrayList<T>::reserve(int count) {
+    if (count <= capacity) return;
+    int newCapacity = capacity == 0 ? initialCapacity : capacity;
+    while (newCapacity < count) {
+        if (newCapacity > largestCapacity / 2) throw std::bad_alloc();
+        newCapacity *= 2;
+    }
+    moveToSlots(newCapacity);
+}
+
+// Called only on a full list: an array twice as large. A list without slots (moved from) gets
+// the 10 of a new list.
 template <typename T>
 void CircularArrayList<T>::expandCapacity() {
     if (capacity > largestCapacity / 2) throw std::bad_alloc();
-    int newCapacity = capacity == 0 ? initialCapacity : 2 * capacity;
+    moveToSlots(capacity == 0 ? initialCapacity : 2 * capacity);
+}
+
+// The elements are assigned to slots 0 to size - 1 of a new array of `newCapacity` slots, in list
+// order: by a move where the move assignment cannot throw (the old array is freed right after), by
+// a copy otherwise, so that an assignment failing halfway has taken nothing from the old slots.
+// Everything that can fail (the allocation, an element's assignment) happens before the list is
+// touched, so a failure leaves it as it was.
+template <typename T>
+void CircularArrayList<T>::moveToSlots(int newCapacity) {
     std::unique_ptr<T[]> newArray(new T[static_cast<std::size_t>(newCapacity)]);
     T* slots = newArray.get();
-    for (int i = 0; i < capacity; ++i) {
+    for (int i = 0; i < size; ++i) {
         T& element = values[slotOf(i)];
         if constexpr (std::is_nothrow_move_assignable_v<T>)
             slots[i] = std::move(element);

@@ -32,6 +32,11 @@ public:
     void insertAtTail(T value) override;
     T removeHead() override;
     T removeTail() override;
+    // Makes room for `count` elements in all, so that insertions up to that many grow nothing.
+    // The capacity becomes the first of its doubling steps (10, 20, 40, ...) that holds `count`:
+    // the one that insertions alone would reach, in one allocation instead of several. A failure
+    // (std::bad_alloc, also beyond 2^30 slots) leaves the list as it was.
+    void reserve(int count);
 
 private:
     static constexpr int initialCapacity = 10;
@@ -44,6 +49,7 @@ private:
 
     int slotOf(int position) const { return (headPos + position) % capacity; }
     void expandCapacity();
+    void moveToSlots(int newCapacity);
     void takeSlotsOf(CircularArrayList& other) noexcept;
 
     template <typename>

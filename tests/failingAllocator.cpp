@@ -12,6 +12,10 @@ using failureInjection::liveAllocations;
 using failureInjection::stepFails;
 
 [[gnu::noinline]] void* operator new(std::size_t bytes) {
+    if (failureInjection::heapRefuses) {
+        ++failureInjection::refusedAllocations;
+        throw std::bad_alloc();
+    }
     if (stepFails(allocation)) throw std::bad_alloc();
     void* memory = std::malloc(bytes == 0 ? 1 : bytes);
     if (memory == nullptr) throw std::bad_alloc();

@@ -27,6 +27,22 @@ inline unsigned armedHazards = 0;
 inline long stepsLeft = 0;
 inline long liveAllocations = 0;  // allocations not yet freed, by every operator new of the program
 
+// While a RefusingHeap is alive, every allocation of the program fails (and is counted), so a
+// test can show what a call does when there is no memory at all, or that it allocates nothing.
+inline bool heapRefuses = false;
+inline long refusedAllocations = 0;
+
+class RefusingHeap {
+public:
+    RefusingHeap() {
+        refusedAllocations = 0;
+        heapRefuses = true;
+    }
+    ~RefusingHeap() { heapRefuses = false; }
+    RefusingHeap(const RefusingHeap&) = delete;
+    RefusingHeap& operator=(const RefusingHeap&) = delete;
+};
+
 struct Fault : std::exception {};
 
 inline bool stepFails(Hazard hazard) {

@@ -1,0 +1,144 @@
+#ifndef TWINSCAN_KEYORDER_H
+#define TWINSCAN_KEYORDER_H
+
+// How a descent orders the key it looks for against the keys of the nodes it passes: the
+// three-way comparison of two keys, and, for text keys, the first eight bytes of the key kept in
+// each node, so that most levels are settled without reading the node's text.
+//
+// A level of a descent compares the sought key with one node's key. For a text key that means
+// following the node's text pointer to the heap (or into the far end of the node, for a short
+// text): a second dependent load per level, on memory that lies apart from the links the descent
+// reads. With the key's first eight bytes kept in the node beside the links, most comparisons are
+// settled by what the node's first bytes hold, and the text is read only when those eight bytes
+// are equal.
+//
+// Measured on twinscan's workload (phrases of three words; one core, interleaved runs, medians of
+// five): the eight bytes tie at 0.2-1.6% of the levels in the splay-based maps' searches and at
+// 1-7% in the AVL tree's; the splay tree's compare phase took 14% (sample corpus) and 23%
+// (licence texts) less time, the hybrid's 8-9% less, the AVL tree's load 12% less on the sample.
+//
+// Which keys: `KeyPrefix<K>` says whether a key type has a prefix and how to take it. Only
+// std::string has one here; every other key compares as it always did and its node has no prefix
+// field at all (the field lives in an empty base class, which takes no room). A specialisation
+// for another key type must give `of(key)` such that of(a) < of(b) implies a < b (unequal keys
+// may have equal prefixes). A node's key never changes, so a node takes its prefix once, when it
+// is made.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace twinscan::detail {
+
+// Three-way key order: negative, zero or positive as a is before, equal to or after b. Keys
+// compare by their < and >, texts byte by byte (as unsigned bytes, a proper prefix first) in one
+// pass. A key type may bring its own compareKeys, found beside the type by argument-dependent
+// lookup; every descent orders keys through it.
+template <typename K>
+int compareKeys(const K& a, const K& b) {
+    if (a < b) return -1;
+    if (a > b) return 1;
+    return 0;
+}
+
+// Texts compare eight bytes at a time, each chunk as one big-endian number, which orders them as
+// byte by byte does; then the bytes left over, then the lengths (a proper prefix comes first).
+// Most texts that a search meets differ within their first chunk, so a level of a descent costs
+// a load and a compare rather than a library call.
+inline int compareKeys(const std::string& a, const std::string& b) {
+    const unsigned char* x = reinterpret_cast<const unsigned char*>(a.data());
+    const unsigned char* y = reinterpret_cast<const unsigned char*>(b.data());
+    std::size_t common = a.size() < b.size() ? a.size() : b.size();
+    std::size_t i = 0;
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    for (; i + 8 <= common; i += 8) {
+        std::uint64_t u, v;
+        std::memcpy(&u, x + i, 8);
+        std::memcpy(&v, y + i, 8);
+        if (u != v) return __builtin_bswap64(u) < __builtin_bswap64(v) ? -1 : 1;
+    }
+#endif
+    for (; i < common; ++i)
+        if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+template <typename K>
+struct KeyPrefix {
+    static constexpr bool kept = false;
+};
+
+// The first eight bytes as one big-endian number, a text shorter than eight padded with zero
+// bytes. Unsigned comparison of these numbers orders texts as byte-by-byte comparison does
+// whenever they differ; equal numbers say nothing (the texts may differ beyond the eighth byte, or
+// one may be the other with zero bytes added).
+template <>
+struct KeyPrefix<std::string> {
+    static constexpr bool kept = true;
+    // One load and a byte swap where the machine allows: every search takes the prefix of the
+    // key it looks for, and a loop over the bytes cost a tenth of the AVL tree's lookups.
+    static std::uint64_t of(const std::string& text) {
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data(), text.size() < 8 ? text.size() : 8);
+        return __builtin_bswap64(word);
+#else
+        unsigned char bytes[8] = {};
+        std::memcpy(bytes, text.data(), text.size() < 8 ? text.size() : 8);
+        std::uint64_t prefix = 0;
+        for (unsigned char byte : bytes) prefix = prefix << 8 | byte;
+        return prefix;
+#endif
+    }
+};
+
+// What a node keeps of its key for the descent: the prefix, or, for keys without one, nothing.
+// Meant as a node's first base, so that the prefix comes first in the node, beside its links.
+template <typename K, bool = KeyPrefix<K>::kept>
+struct KeyPrefixField {
+    explicit KeyPrefixField(const K&) {}
+};
+
+template <typename K>
+struct KeyPrefixField<K, true> {
+    explicit KeyPrefixField(const K& key) : keyPrefix(KeyPrefix<K>::of(key)) {}
+    std::uint64_t keyPrefix;
+};
+
+// The key a descent looks for, with its prefix taken once for the whole descent. `orderAt(node)`
+// says where the key lies from `node`: negative for its left subtree, zero for the node itself,
+// positive for its right subtree. Every descent orders its key against a node through this call.
+template <typename K, bool = KeyPrefix<K>::kept>
+class SearchKey {
+public:
+    explicit SearchKey(const K& sought) : key(sought) {}
+
+    template <typename Node>
+    int orderAt(const Node* node) const {
+        return compareKeys(key, node->key);
+    }
+
+    const K& key;
+};
+
+template <typename K>
+class SearchKey<K, true> {
+public:
+    explicit SearchKey(const K& sought) : key(sought), prefix(KeyPrefix<K>::of(sought)) {}
+
+    template <typename Node>
+    int orderAt(const Node* node) const {
+        if (prefix != node->keyPrefix) return prefix < node->keyPrefix ? -1 : 1;
+        return compareKeys(key, node->key);
+    }
+
+    const K& key;
+
+private:
+    std::uint64_t prefix;
+};
+
+}  // namespace twinscan::detail
+
+#endif

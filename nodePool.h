@@ -1,0 +1,235 @@
+#ifndef TWINSCAN_NODEPOOL_H
+#define TWINSCAN_NODEPOOL_H
+
+// Where a map's nodes live: blocks of slots that the map owns, instead of one heap allocation per
+// node. A map's nodes are created one by one and destroyed one by one as before (every key and
+// value is constructed and destroyed exactly once), but their memory comes from the map's own
+// blocks, which go back to the heap together when the map is destroyed.
+//
+// Why: a descent follows one child pointer per level, and each of those loads waits for the one
+// before. Nodes taken from the general heap one at a time are scattered among every other
+// allocation of the program (the map's key texts, the documents, other maps) and each carries the
+// heap's bookkeeping. In a block, the nodes of one map sit side by side, the first slot on a
+// cache-line boundary (so a node of 64 bytes, or of a size that divides 64, never straddles two
+// lines), and the map pays one heap call per block rather than per entry.
+//
+// Measured on twinscan's workload (phrases of three words; the sample corpus and the licence
+// texts; one core, interleaved runs, medians of five), against a heap allocation per node: loading
+// took 9-17% less time in every map (the AVL tree's from 0.81 to 0.69 of std::map's on the
+// sample); comparing changed within the run-to-run noise of about 15%. For a million text keys,
+// a map of 64-byte nodes holds 110 bytes per entry (the node and its key's text) instead of 126,
+// and makes one allocation per entry (the text) instead of two (memory_per_entry): the heap's own
+// 16 bytes and its call per node are gone.
+//
+// Growth: the first block holds `firstBlockSlots` nodes and each further block twice as many as
+// the one before, up to about `largestBlockBytes`, so that a small map stays small and a large one
+// wastes at most one partly used block. A destroyed node's slot is reused by the next creation
+// (last destroyed, first reused); blocks are not returned before the pool is destroyed.
+//
+// Exception safety: `create` either returns a node or throws with no slot taken. A block that
+// cannot be had changes nothing; a key or value whose construction throws gives its slot back,
+// and a block obtained for it stays for the next creation.
+//
+// Under AddressSanitizer every slot that holds no node is poisoned, so that a use of a destroyed
+// node is reported as it would be for a deleted one.
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TWINSCAN_NODEPOOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TWINSCAN_NODEPOOL_ASAN 1
+#endif
+#endif
+#ifdef TWINSCAN_NODEPOOL_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace twinscan::detail {
+
+template <typename Node>
+class NodePool {
+public:
+    static constexpr std::size_t firstBlockSlots = 4;
+    static constexpr std::size_t largestBlockBytes = 64 * 1024;
+
+    NodePool() = default;
+    // Returns every block to the heap. Every node created must have been destroyed by then: the
+    // pool does not know which slots hold a node, so it cannot run their destructors.
+    ~NodePool();
+    NodePool(const NodePool&) = delete;
+    NodePool& operator=(const NodePool&) = delete;
+    // A moved-from pool is empty. Assignment exchanges the two pools' blocks, so the one moved
+    // from returns what this one held when it is destroyed.
+    NodePool(NodePool&& other) noexcept;
+    NodePool& operator=(NodePool&& other) noexcept;
+
+    // Constructs a node from `args` in a free slot and returns it.
+    template <typename... Args>
+    Node* create(Args&&... args);
+
+    // Runs the node's destructor and keeps its slot for a later `create`.
+    void destroy(Node* node) noexcept;
+
+    // How many blocks the pool holds, and how many slots in all: what it costs in memory.
+    std::size_t blockCount() const { return blocks; }
+    std::size_t slotCount() const { return slots; }
+
+private:
+    // A slot holds a node, or, while free, the link to the next free slot.
+    union Slot {
+        Slot* nextFree;
+        alignas(Node) unsigned char node[sizeof(Node)];
+    };
+    // A block starts with the link to the block obtained before it and its own size; its slots
+    // follow, from the first multiple of `slotAlignment` on. Blocks come from the plain global
+    // operator new, as every other allocation of a map does, so that whatever watches or limits
+    // a program's allocations sees these too.
+    struct BlockHeader {
+        BlockHeader* previous;
+        std::size_t bytes;
+    };
+
+    static constexpr std::size_t cacheLine = 64;
+    static constexpr std::size_t slotAlignment = alignof(Slot) > cacheLine ? alignof(Slot)
+                                                                           : cacheLine;
+    static constexpr std::size_t largestBlockSlots = largestBlockBytes / sizeof(Slot) >
+                                                             firstBlockSlots
+                                                         ? largestBlockBytes / sizeof(Slot)
+                                                         : firstBlockSlots;
+
+    BlockHeader* newest = nullptr;  // the chain of blocks, the newest first
+    Slot* freeSlots = nullptr;      // destroyed nodes' slots, the last destroyed first
+    Slot* unused = nullptr;         // the newest block's slots never used yet run from here ...
+    Slot* unusedEnd = nullptr;      // ... to here
+    std::size_t blocks = 0;
+    std::size_t slots = 0;
+    std::size_t nextBlockSlots = firstBlockSlots;
+
+    void swap(NodePool& other) noexcept;
+    Slot* takeSlot();
+    void giveBack(Slot* slot) noexcept;
+    void addBlock();
+
+    static void poison(void* start, std::size_t bytes) noexcept;
+    static void unpoison(void* start, std::size_t bytes) noexcept;
+};
+
+template <typename Node>
+NodePool<Node>::~NodePool() {
+    while (newest != nullptr) {
+        BlockHeader* block = newest;
+        newest = block->previous;
+        unpoison(block, block->bytes);
+        ::operator delete(static_cast<void*>(block));
+    }
+}
+
+template <typename Node>
+NodePool<Node>::NodePool(NodePool&& other) noexcept {
+    swap(other);
+}
+
+template <typename Node>
+NodePool<Node>& NodePool<Node>::operator=(NodePool&& other) noexcept {
+    swap(other);
+    return *this;
+}
+
+template <typename Node>
+void NodePool<Node>::swap(NodePool& other) noexcept {
+    std::swap(newest, other.newest);
+    std::swap(freeSlots, other.freeSlots);
+    std::swap(unused, other.unused);
+    std::swap(unusedEnd, other.unusedEnd);
+    std::swap(blocks, other.blocks);
+    std::swap(slots, other.slots);
+    std::swap(nextBlockSlots, other.nextBlockSlots);
+}
+
+template <typename Node>
+template <typename... Args>
+Node* NodePool<Node>::create(Args&&... args) {
+    Slot* slot = takeSlot();
+    try {
+        return ::new (static_cast<void*>(slot->node)) Node(std::forward<Args>(args)...);
+    } catch (...) {
+        giveBack(slot);
+        throw;
+    }
+}
+
+template <typename Node>
+void NodePool<Node>::destroy(Node* node) noexcept {
+    node->~Node();
+    giveBack(reinterpret_cast<Slot*>(node));
+}
+
+// A free slot if there is one, else the newest block's next unused one, else the first slot of a
+// new block. Only the new block's allocation can throw, and it throws before anything changes.
+template <typename Node>
+typename NodePool<Node>::Slot* NodePool<Node>::takeSlot() {
+    if (freeSlots != nullptr) {
+        Slot* slot = freeSlots;
+        unpoison(slot, sizeof(Slot));
+        freeSlots = slot->nextFree;
+        return slot;
+    }
+    if (unused == unusedEnd) addBlock();
+    Slot* slot = unused++;
+    unpoison(slot, sizeof(Slot));
+    return slot;
+}
+
+template <typename Node>
+void NodePool<Node>::giveBack(Slot* slot) noexcept {
+    slot->nextFree = freeSlots;
+    freeSlots = slot;
+    poison(slot, sizeof(Slot));
+}
+
+// Only called when the newest block has no unused slot left, so none is lost.
+template <typename Node>
+void NodePool<Node>::addBlock() {
+    std::size_t count = nextBlockSlots;
+    std::size_t bytes = sizeof(BlockHeader) + (slotAlignment - 1) + count * sizeof(Slot);
+    void* memory = ::operator new(bytes);
+    newest = ::new (memory) BlockHeader{newest, bytes};
+    std::uintptr_t afterHeader = reinterpret_cast<std::uintptr_t>(newest + 1);
+    unused =
+        reinterpret_cast<Slot*>((afterHeader + slotAlignment - 1) / slotAlignment * slotAlignment);
+    unusedEnd = unused + count;
+    poison(unused, count * sizeof(Slot));
+    ++blocks;
+    slots += count;
+    if (nextBlockSlots < largestBlockSlots) nextBlockSlots *= 2;
+    if (nextBlockSlots > largestBlockSlots) nextBlockSlots = largestBlockSlots;
+}
+
+template <typename Node>
+void NodePool<Node>::poison(void* start, std::size_t bytes) noexcept {
+#ifdef TWINSCAN_NODEPOOL_ASAN
+    ASAN_POISON_MEMORY_REGION(start, bytes);
+#else
+    (void)start;
+    (void)bytes;
+#endif
+}
+
+template <typename Node>
+void NodePool<Node>::unpoison(void* start, std::size_t bytes) noexcept {
+#ifdef TWINSCAN_NODEPOOL_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(start, bytes);
+#else
+    (void)start;
+    (void)bytes;
+#endif
+}
+
+}  // namespace twinscan::detail
+
+#endif
