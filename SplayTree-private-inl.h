@@ -61,7 +61,7 @@ SplayTreeNode<K, V>* SplayTree<K, V>::splay(Node* parent, const Node* target, Si
     using namespace twinscan::detail;
     if (parent == nullptr) throw std::runtime_error(errorText::splayNoParent);
     if (childOn(parent, side) != target) throw std::runtime_error(errorText::splayMisplaced);
-    return rotateUp(parent, side, LinksOnly{});
+    return side == Side::left ? rightRotate(parent) : leftRotate(parent);
 }
 
 template <typename K, typename V>
@@ -72,7 +72,48 @@ SplayTreeNode<K, V>* SplayTree<K, V>::splay(Node* parent, const Node* target, Si
     Node* child = childOn(parent, side);
     if (child == nullptr || childOn(child, next) != target)
         throw std::runtime_error(errorText::splayMisplaced);
-    return rotateGrandchildUp(parent, side, next, LinksOnly{});
+    if (side == Side::left)
+        return next == Side::left ? rightRightRotate(parent) : leftRightRotate(parent);
+    return next == Side::right ? leftLeftRotate(parent) : rightLeftRotate(parent);
+}
+
+// The six rotations by the names the splay step's table gives them, each one case of the engine's
+// single or double rotation (written once for both sides). rightRotate lifts the left child;
+// rightRightRotate (zig-zig) the left child's left child, rotating at the grandparent first;
+// leftRightRotate (zig-zag) the left child's right child. The left... names are their mirror
+// images.
+template <typename K, typename V>
+SplayTreeNode<K, V>* SplayTree<K, V>::rightRotate(Node* current) {
+    return twinscan::detail::rotateUp(current, Side::left, twinscan::detail::LinksOnly{});
+}
+
+template <typename K, typename V>
+SplayTreeNode<K, V>* SplayTree<K, V>::leftRotate(Node* current) {
+    return twinscan::detail::rotateUp(current, Side::right, twinscan::detail::LinksOnly{});
+}
+
+template <typename K, typename V>
+SplayTreeNode<K, V>* SplayTree<K, V>::rightRightRotate(Node* current) {
+    return twinscan::detail::rotateGrandchildUp(current, Side::left, Side::left,
+                                                twinscan::detail::LinksOnly{});
+}
+
+template <typename K, typename V>
+SplayTreeNode<K, V>* SplayTree<K, V>::leftLeftRotate(Node* current) {
+    return twinscan::detail::rotateGrandchildUp(current, Side::right, Side::right,
+                                                twinscan::detail::LinksOnly{});
+}
+
+template <typename K, typename V>
+SplayTreeNode<K, V>* SplayTree<K, V>::leftRightRotate(Node* current) {
+    return twinscan::detail::rotateGrandchildUp(current, Side::left, Side::right,
+                                                twinscan::detail::LinksOnly{});
+}
+
+template <typename K, typename V>
+SplayTreeNode<K, V>* SplayTree<K, V>::rightLeftRotate(Node* current) {
+    return twinscan::detail::rotateGrandchildUp(current, Side::right, Side::left,
+                                                twinscan::detail::LinksOnly{});
 }
 
 template <typename K, typename V>

@@ -81,6 +81,12 @@ private:
     // Throws when target is not where the sides say.
     Node* splay(Node* parent, const Node* target, Side side);
     Node* splay(Node* parent, const Node* target, Side side, Side next);
+    Node* rightRotate(Node* current);
+    Node* leftRotate(Node* current);
+    Node* rightRightRotate(Node* current);
+    Node* leftLeftRotate(Node* current);
+    Node* leftRightRotate(Node* current);
+    Node* rightLeftRotate(Node* current);
     int getHeightOfSubtree(Node* current);
     K getMaxInSubtree(Node* current);
     K getMinInSubtree(Node* current);
