@@ -6,7 +6,9 @@
 
 // An ordered map from unique keys to values, kept as a binary search tree.
 //
-// Keys need < and > and nothing else of an order (no ==), and must be totally ordered by them:
+// Keys need < and > and nothing else of an order (no ==), or instead a three-way
+// `int compareKeys(const Key&, const Key&)` beside the key type (found by argument-dependent
+// lookup, and then used by every descent), and must be totally ordered:
 // for any two keys exactly one of a < b, a > b or neither holds, "neither" meaning the same key.
 // A key neither less nor greater than any other (a floating-point NaN) equals every key: a map
 // holding one takes no further key, and a search for it finds whatever entry it meets first.
