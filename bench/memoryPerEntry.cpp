@@ -1,5 +1,5 @@
 // Heap memory per entry of every map, for a million text keys: what a map holds once filled,
-// counted allocation by allocation (this program replaces the global operator new and delete).
+// counted allocation by allocation (heapCounter.h).
 //
 // The figure is the bytes the heap holds for the map's live allocations: each block's usable
 // size plus the heap's own header of one word, as glibc keeps it, divided by the entries. It
@@ -8,8 +8,6 @@
 // the BST interface.
 //
 // Usage: memory_per_entry [entries]     (a million by default)
-
-#include <malloc.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -25,31 +23,10 @@
 #include "SPLAVL.h"
 #include "SplayTree.h"
 #include "corpusGenerator.h"
+#include "heapCounter.h"
 #include "mapAdapters.h"
 
 namespace {
-
-long long liveAllocations = 0;
-long long liveBytes = 0;
-
-void* allocate(std::size_t size, std::size_t alignment) {
-    if (size == 0) size = 1;
-    void* memory =
-        alignment <= alignof(std::max_align_t)
-            ? std::malloc(size)
-            : std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-    if (memory == nullptr) throw std::bad_alloc();
-    ++liveAllocations;
-    liveBytes += static_cast<long long>(malloc_usable_size(memory) + sizeof(std::size_t));
-    return memory;
-}
-
-void release(void* memory) noexcept {
-    if (memory == nullptr) return;
-    --liveAllocations;
-    liveBytes -= static_cast<long long>(malloc_usable_size(memory) + sizeof(std::size_t));
-    std::free(memory);
-}
 
 // Distinct three-word phrases over a generated vocabulary, in a shuffled order.
 std::vector<std::string> phrases(int count) {
@@ -83,43 +60,6 @@ struct Kind {
 
 }  // namespace
 
-void* operator new(std::size_t size) {
-    return allocate(size, alignof(std::max_align_t));
-}
-void* operator new[](std::size_t size) {
-    return allocate(size, alignof(std::max_align_t));
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return allocate(size, static_cast<std::size_t>(alignment));
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return allocate(size, static_cast<std::size_t>(alignment));
-}
-void operator delete(void* memory) noexcept {
-    release(memory);
-}
-void operator delete[](void* memory) noexcept {
-    release(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    release(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    release(memory);
-}
-void operator delete(void* memory, std::align_val_t) noexcept {
-    release(memory);
-}
-void operator delete[](void* memory, std::align_val_t) noexcept {
-    release(memory);
-}
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept {
-    release(memory);
-}
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept {
-    release(memory);
-}
-
 int main(int argc, char** argv) {
     long count = 1000000;
     if (argc > 2 || (argc == 2 && !readCount(argv[1], count))) {
@@ -144,11 +84,12 @@ int main(int argc, char** argv) {
     double mapBytes = 0;
     std::vector<std::pair<const char*, std::pair<double, long long>>> rows;
     for (const Kind& kind : kinds) {
-        long long bytesBefore = liveBytes, allocationsBefore = liveAllocations;
+        long long bytesBefore = heapCounter::liveBytes(),
+                  allocationsBefore = heapCounter::liveBlocks();
         BST<std::string, int>* map = kind.make();
         for (const std::string& key : keys) map->insert(key, 1);
-        double perEntry = static_cast<double>(liveBytes - bytesBefore) / count;
-        rows.push_back({kind.name, {perEntry, liveAllocations - allocationsBefore}});
+        double perEntry = static_cast<double>(heapCounter::liveBytes() - bytesBefore) / count;
+        rows.push_back({kind.name, {perEntry, heapCounter::liveBlocks() - allocationsBefore}});
         if (std::string(kind.name) == "std::map") mapBytes = perEntry;
         delete map;
     }

@@ -23,7 +23,6 @@
 // hour more). --quick runs the two smallest sizes; --check runs the smallest size of every family,
 // the sweep included, without timing anything (the CI test).
 
-#include <malloc.h>
 
 #include <sys/stat.h>
 #include <cerrno>
@@ -38,34 +37,11 @@
 #include <string>
 #include <vector>
 
+#include "heapCounter.h"
 #include "studyCells.h"
 #include "studyKinds.h"
 #include "textWorkloads.h"
 #include "workloads.h"
-
-// Heap bytes in use, counted at every allocation, for the memory table: the allocator's usable
-// size of each block plus its eight-byte header.
-namespace {
-long heapBytes = 0;
-long heapBlocks = 0;
-}  // namespace
-
-void* operator new(size_t size) {
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr) throw std::bad_alloc();
-    heapBytes += static_cast<long>(malloc_usable_size(block)) + 8;
-    ++heapBlocks;
-    return block;
-}
-void operator delete(void* block) noexcept {
-    if (block == nullptr) return;
-    heapBytes -= static_cast<long>(malloc_usable_size(block)) + 8;
-    --heapBlocks;
-    std::free(block);
-}
-void operator delete(void* block, size_t) noexcept {
-    operator delete(block);
-}
 
 namespace {
 
@@ -452,11 +428,13 @@ void measureMemory(long n, FILE* table) {
     corpus::Random random(seed);
     std::vector<int> keys = workload::evenKeysShuffled(static_cast<int>(n), random);
     for (const Kind& kind : mainKinds()) {
-        long bytes = heapBytes, blocks = heapBlocks;
+        long long bytes = heapCounter::liveBytes(), blocks = heapCounter::liveBlocks();
         std::unique_ptr<BST<int, int>> map(kind.ints());
         for (size_t i = 0; i < keys.size(); ++i) map->insert(keys[i], valueFor(keys[i], i));
-        double perEntry = static_cast<double>(heapBytes - bytes) / static_cast<double>(n);
-        double blocksPerEntry = static_cast<double>(heapBlocks - blocks) / static_cast<double>(n);
+        double perEntry =
+            static_cast<double>(heapCounter::liveBytes() - bytes) / static_cast<double>(n);
+        double blocksPerEntry =
+            static_cast<double>(heapCounter::liveBlocks() - blocks) / static_cast<double>(n);
         std::printf("%-17s %8.1f bytes %6.2f blocks\n", kind.name.c_str(), perEntry,
                     blocksPerEntry);
         std::fprintf(table, "%s\t%ld\t%.2f\t%.3f\n", kind.name.c_str(), n, perEntry,
