@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "AVLTree.h"
-#include "errorTexts.h"
-#include "treeWalks.h"
+#include "detail/errorTexts.h"
+#include "detail/treeWalks.h"
 
 template <typename K, typename V>
 AVLTree<K, V>::AVLTree() : size(0), root(nullptr) {}

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "AVLTree.h"
-#include "errorTexts.h"
-#include "heightBalance.h"
-#include "treePaths.h"
-#include "treeWalks.h"
+#include "detail/errorTexts.h"
+#include "detail/heightBalance.h"
+#include "detail/treePaths.h"
+#include "detail/treeWalks.h"
 
 // Insertion and removal pass the nodes on the changed path through `balance`, bottom-up, until a
 // repaired subtree is as tall as it was: the balance invariant held before, so no node above can

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "SPLAVL.h"
-#include "errorTexts.h"
-#include "treeWalks.h"
+#include "detail/errorTexts.h"
+#include "detail/treeWalks.h"
 
 template <typename K, typename V>
 SPLAVL<K, V>::SPLAVL() : SPLAVL(1, 1) {}

@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "SPLAVL.h"
-#include "errorTexts.h"
-#include "heightBalance.h"
-#include "treePaths.h"
-#include "treeWalks.h"
+#include "detail/errorTexts.h"
+#include "detail/heightBalance.h"
+#include "detail/treePaths.h"
+#include "detail/treeWalks.h"
 
 inline float twinscan::detail::logOfSize(int size) {
     return static_cast<float>(std::log(static_cast<double>(static_cast<float>(size))));

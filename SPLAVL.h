@@ -2,8 +2,8 @@
 #define TWINSCAN_SPLAVL_H
 
 #include "BST.h"
-#include "heightBalance.h"
-#include "treePaths.h"
+#include "detail/heightBalance.h"
+#include "detail/treePaths.h"
 
 // One entry of a SPLAVL, with the height of its subtree in edges (0 for a leaf), kept exact in
 // both modes: the node that every height-keeping map shares. Nodes never leave their map.

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "SplayTree.h"
-#include "errorTexts.h"
-#include "treeWalks.h"
+#include "detail/errorTexts.h"
+#include "detail/treeWalks.h"
 
 template <typename K, typename V>
 SplayTree<K, V>::SplayTree() : size(0), root(nullptr) {}

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "SplayTree.h"
-#include "errorTexts.h"
-#include "treePaths.h"
-#include "treeWalks.h"
+#include "detail/errorTexts.h"
+#include "detail/treePaths.h"
+#include "detail/treeWalks.h"
 
 // Bottom-up splaying of a new leaf: from below, a double rotation at each grandparent (zig-zig when
 // both steps of the path point the same way, zig-zag when they differ), and a single rotation at

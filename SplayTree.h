@@ -2,7 +2,7 @@
 #define TWINSCAN_SPLAYTREE_H
 
 #include "BST.h"
-#include "treePaths.h"
+#include "detail/treePaths.h"
 
 // One entry of a SplayTree: no height, balance or parent field. The fields a descent reads come
 // first: the key's prefix, if it has one (keyOrder.h), the links, then the key. Nodes never leave

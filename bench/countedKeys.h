@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "treePaths.h"
+#include "detail/treePaths.h"
 
 struct ComparisonLimitReached {};
 

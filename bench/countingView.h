@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "BST.h"
-#include "arrayQueue.h"
+#include "library/arrayQueue.h"
 #include "countedKeys.h"
 
 struct SearchTally {

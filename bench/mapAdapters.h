@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "BST.h"
-#include "arrayQueue.h"
+#include "library/arrayQueue.h"
 
 #ifdef TWINSCAN_HAVE_BOOST
 #include <boost/intrusive/avl_set.hpp>

@@ -27,7 +27,7 @@
 #include "AVLTree.h"
 #include "SPLAVL.h"
 #include "SplayTree.h"
-#include "circularArrayList.h"
+#include "library/circularArrayList.h"
 #include "pair.h"
 
 using PhraseMap = BST<std::string, int>;

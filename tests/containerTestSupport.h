@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "arrayQueue.h"
-#include "circularArrayList.h"
+#include "library/arrayQueue.h"
+#include "library/circularArrayList.h"
 #include "treeTestSupport.h"
 
 // Shows the private slots and capacity of a list, so the tests can see where elements live.

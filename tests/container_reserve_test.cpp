@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "arrayQueue.h"
-#include "circularArrayList.h"
+#include "library/arrayQueue.h"
+#include "library/circularArrayList.h"
 #include "failureInjection.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "treePaths.h"
+#include "detail/treePaths.h"
 
 using twinscan::detail::compareKeys;
 

@@ -9,7 +9,7 @@
 #include "AVLTree.h"
 #include "SPLAVL.h"
 #include "SplayTree.h"
-#include "keyOrder.h"
+#include "detail/keyOrder.h"
 
 namespace {
 

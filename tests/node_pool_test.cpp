@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "failureInjection.h"
-#include "nodePool.h"
+#include "detail/nodePool.h"
 
 namespace {
 

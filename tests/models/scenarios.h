@@ -19,8 +19,8 @@
 #include "SplavlModel.h"
 #include "SplayTree.h"
 #include "SplayTreeModel.h"
-#include "arrayQueue.h"
-#include "circularArrayList.h"
+#include "library/arrayQueue.h"
+#include "library/circularArrayList.h"
 #include "differential.h"
 
 namespace scenarios {

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "library/arrayQueue.h"
-#include "library/queue.h"
-#include "pair.h"
+#include "../library/arrayQueue.h"
+#include "../library/queue.h"
+#include "../pair.h"
 #include "treePaths.h"
 
 namespace twinscan::detail {
