@@ -73,9 +73,15 @@ struct KeyPrefix {
 // bytes. Unsigned comparison of these numbers orders texts as byte-by-byte comparison does
 // whenever they differ; equal numbers say nothing (the texts may differ beyond the eighth byte, or
 // one may be the other with zero bytes added).
+// TWINSCAN_NO_KEY_PREFIX switches the prefix off at build time, so that what it contributes can be
+// measured: every text key then compares as any other key does, through compareKeys.
 template <>
 struct KeyPrefix<std::string> {
+#ifdef TWINSCAN_NO_KEY_PREFIX
+    static constexpr bool kept = false;
+#else
     static constexpr bool kept = true;
+#endif
     // One load and a byte swap where the machine allows: every search takes the prefix of the
     // key it looks for, and a loop over the bytes cost a tenth of the AVL tree's lookups.
     static std::uint64_t of(const std::string& text) {

@@ -151,9 +151,14 @@ void NodePool<Node>::swap(NodePool& other) noexcept {
     std::swap(nextBlockSlots, other.nextBlockSlots);
 }
 
+// TWINSCAN_NO_NODE_POOL makes every node a heap allocation of its own again, at build time, so that
+// what the pool contributes can be measured; the pool then holds no block.
 template <typename Node>
 template <typename... Args>
 Node* NodePool<Node>::create(Args&&... args) {
+#ifdef TWINSCAN_NO_NODE_POOL
+    return new Node(std::forward<Args>(args)...);
+#endif
     Slot* slot = takeSlot();
     try {
         return ::new (static_cast<void*>(slot->node)) Node(std::forward<Args>(args)...);
@@ -165,6 +170,10 @@ Node* NodePool<Node>::create(Args&&... args) {
 
 template <typename Node>
 void NodePool<Node>::destroy(Node* node) noexcept {
+#ifdef TWINSCAN_NO_NODE_POOL
+    delete node;
+    return;
+#endif
     node->~Node();
     giveBack(reinterpret_cast<Slot*>(node));
 }
