@@ -1,9 +1,12 @@
 #ifndef TWINSCAN_AVLTREE_H
 #define TWINSCAN_AVLTREE_H
 
+#include <string>
+
 #include "BST.h"
+#include "detail/errorTexts.h"
 #include "detail/heightBalance.h"
-#include "detail/treePaths.h"
+#include "detail/treeMap.h"
 
 // One entry of an AVLTree, with the height of its subtree in edges (0 for a leaf): the node that
 // every height-keeping map shares. Nodes never leave their map.
@@ -14,54 +17,37 @@ using AVLTreeNode = twinscan::detail::HeightNode<K, V>;
 // repaired bottom-up, so the heights of any node's two subtrees differ by at most one and the
 // height stays logarithmic. Lookups never change the shape.
 template <typename K, typename V>
-class AVLTree : public BST<K, V> {
+class AVLTree : public twinscan::detail::TreeMap<K, V, AVLTreeNode<K, V>,
+                                                 twinscan::detail::errorText::avlGetMax,
+                                                 twinscan::detail::errorText::avlGetMin> {
 public:
-    AVLTree();
-    ~AVLTree() override;
-    AVLTree(const AVLTree&) = delete;
-    AVLTree& operator=(const AVLTree&) = delete;
+    AVLTree() = default;
     // The moved-from map is empty and usable.
-    AVLTree(AVLTree&& other) noexcept;
-    AVLTree& operator=(AVLTree&& other) noexcept;
+    AVLTree(AVLTree&& other) noexcept = default;
+    AVLTree& operator=(AVLTree&& other) noexcept = default;
 
-    int getSize() override;
-    bool isEmpty() override;
     int getHeight() override;
-    K getMax() override;
-    K getMin() override;
     void insert(K key, V value) override;
     void update(K key, V value) override;
     V find(K key) override;
     bool contains(K key) override;
     void remove(K key) override;
-    Queue<Pair<K, V>>* getPreOrder() override;
-    Queue<Pair<K, V>>* getInOrder() override;
-    Queue<Pair<K, V>>* getPostOrder() override;
-    Queue<Pair<K, V>>* getLevelOrder() override;
 
     // Whether every node's stored height is exact and its subtrees differ by at most one level:
     // the invariant that every operation keeps.
     bool isBalanced();
+    // The first invariant of the whole tree that does not hold (search order, size, every node
+    // reached once, exact heights, AVL balance), or an empty text.
+    std::string verify() const;
 
 private:
     using Node = AVLTreeNode<K, V>;
 
-    int size;
-    Node* root;
-    twinscan::detail::NodePool<Node> nodes;  // where every node of the map lives
-    twinscan::detail::TreePath<Node> path;   // scratch space of insert and remove
-
-    Node* insertInSubtree(Node* current, K&& key, V&& value);
+    void insertInSubtree(K&& key, V&& value);
     void updateInSubtree(Node* current, const K& key, V&& value);
-    Node* removeFromSubtree(Node* current, const K& key);
+    void removeFromSubtree(const K& key);
     bool containsInSubtree(Node* current, const K& key);
     V findInSubtree(Node* current, const K& key);
-    K getMaxInSubtree(Node* current);
-    K getMinInSubtree(Node* current);
-    void buildPreOrder(Node* current, Queue<Pair<K, V>>* it);
-    void buildInOrder(Node* current, Queue<Pair<K, V>>* it);
-    void buildPostOrder(Node* current, Queue<Pair<K, V>>* it);
-    void traverseAndDelete(Node* current);
     // The AVL step of one node; its height upkeep and rotations are those of heightBalance.h.
     Node* balance(Node* current);
     bool isBalancedInSubtree(Node* current);

@@ -1,16 +1,14 @@
 #ifndef TWINSCAN_SPLAVL_PRIVATE_INL_H
 #define TWINSCAN_SPLAVL_PRIVATE_INL_H
 
+#include <cassert>
 #include <climits>
 #include <cmath>
-#include <stdexcept>
 #include <utility>
 
 #include "SPLAVL.h"
-#include "detail/errorTexts.h"
 #include "detail/heightBalance.h"
-#include "detail/treePaths.h"
-#include "detail/treeWalks.h"
+#include "detail/moveToRoot.h"
 
 inline float twinscan::detail::logOfSize(int size) {
     return static_cast<float>(std::log(static_cast<double>(static_cast<float>(size))));
@@ -56,39 +54,31 @@ void SPLAVL<K, V>::resetRatio() {
 // each step lifts the new node above its parent of the moment, so it ends at the root; in balance
 // mode the steps are AVL insertion.
 template <typename K, typename V>
-SPLAVLNode<K, V>* SPLAVL<K, V>::insertInSubtree(Node* current, K&& key, V&& value) {
+void SPLAVL<K, V>::insertInSubtree(K&& key, V&& value) {
     using namespace twinscan::detail;
-    Node* added = attachLeaf(&current, std::move(key), std::move(value), path, size, nodes);
-    if (added == nullptr) throw std::runtime_error(errorText::splavlInsert);
+    Node* added = this->attachOrThrow(std::move(key), std::move(value), errorText::splavlInsert);
     restructureSearchPath(added);
-    return current;
 }
 
 // In splay mode nothing rotates and only the heights along the path are refreshed; in balance
 // mode this is AVL removal.
 template <typename K, typename V>
-SPLAVLNode<K, V>* SPLAVL<K, V>::removeFromSubtree(Node* current, const K& key) {
+void SPLAVL<K, V>::removeFromSubtree(const K& key) {
     using namespace twinscan::detail;
     bool balancing = inBalanceMode();
     auto replaceChild = [this, balancing](Node* child) {
         return balancing ? balance(child) : child;
     };
-    if (!removeNode(&current, key, path, size, nodes, KeepHeights{}, replaceChild))
-        throw std::runtime_error(errorText::splavlRemove);
-    if (balancing) {
-        path.repairBottomUp([this](Node* node, Side) { return balance(node); });
-    } else {
-        path.repairBottomUp([](Node* node, Side) {
-            computeHeightFromChildren(node);
-            return node;
-        });
-    }
-    return current;
+    this->removeOrThrow(key, errorText::splavlRemove, KeepHeights{}, replaceChild);
+    if (balancing)
+        this->path.repairBottomUp(balanceEvery<Node>);
+    else
+        this->path.repairBottomUp(refreshHeight<Node>);
 }
 
 template <typename K, typename V>
-SPLAVLNode<K, V>* SPLAVL<K, V>::containsInSubtree(Node** top, const K& key) {
-    Node* found = twinscan::detail::locate(top, key, path);
+SPLAVLNode<K, V>* SPLAVL<K, V>::containsInSubtree(const K& key) {
+    Node* found = twinscan::detail::locate(&this->root, key, this->path);
     if (found != nullptr) restructureSearchPath(found);
     return found;
 }
@@ -98,11 +88,12 @@ SPLAVLNode<K, V>* SPLAVL<K, V>::containsInSubtree(Node** top, const K& key) {
 // and the top last. A hit at the top changes nothing.
 template <typename K, typename V>
 void SPLAVL<K, V>::restructureSearchPath(const Node* found) {
+    using namespace twinscan::detail;
     if (inBalanceMode())
-        path.repairBottomUp([this](Node* node, Side) { return balance(node); });
+        this->path.repairBottomUp(balanceEvery<Node>);
     else
-        twinscan::detail::rotateToTop(
-            path, [this, found](Node* node, Side side) { return splay(node, found, side); });
+        moveToRoot(this->path,
+                   [this, found](Node* node, Side side) { return splay(node, found, side); });
 }
 
 template <typename K, typename V>
@@ -115,43 +106,14 @@ SPLAVLNode<K, V>* SPLAVL<K, V>::balance(Node* current) {
     return twinscan::detail::balanceNode(current);
 }
 
-// The guard checks, by pointers alone, that the node to lift is where the path says; it cannot
-// fail while the path is the one the last descent recorded.
+// The node to lift is where the path says by construction: the path is the one the last descent
+// recorded, and only these steps have changed the tree since.
 template <typename K, typename V>
 SPLAVLNode<K, V>* SPLAVL<K, V>::splay(Node* current, const Node* target, Side side) {
     using namespace twinscan::detail;
-    if (childOn(current, side) != target) throw std::runtime_error(errorText::splavlMisplaced);
+    assert(childOn(current, side) == target && errorText::splavlMisplaced);
+    (void)target;
     return rotateUp(current, side, KeepHeights{});
-}
-
-template <typename K, typename V>
-K SPLAVL<K, V>::getMaxInSubtree(Node* current) {
-    return twinscan::detail::rightmostKey(current);
-}
-
-template <typename K, typename V>
-K SPLAVL<K, V>::getMinInSubtree(Node* current) {
-    return twinscan::detail::leftmostKey(current);
-}
-
-template <typename K, typename V>
-void SPLAVL<K, V>::buildPreOrder(Node* current, Queue<Pair<K, V>>* it) {
-    twinscan::detail::appendPreOrder(current, it);
-}
-
-template <typename K, typename V>
-void SPLAVL<K, V>::buildInOrder(Node* current, Queue<Pair<K, V>>* it) {
-    twinscan::detail::appendInOrder(current, it);
-}
-
-template <typename K, typename V>
-void SPLAVL<K, V>::buildPostOrder(Node* current, Queue<Pair<K, V>>* it) {
-    twinscan::detail::appendPostOrder(current, it);
-}
-
-template <typename K, typename V>
-void SPLAVL<K, V>::traverseAndDelete(Node* current) {
-    twinscan::detail::deleteSubtree(current, nodes);
 }
 
 #endif

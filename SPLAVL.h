@@ -1,9 +1,12 @@
 #ifndef TWINSCAN_SPLAVL_H
 #define TWINSCAN_SPLAVL_H
 
+#include <string>
+
 #include "BST.h"
+#include "detail/errorTexts.h"
 #include "detail/heightBalance.h"
-#include "detail/treePaths.h"
+#include "detail/treeMap.h"
 
 // One entry of a SPLAVL, with the height of its subtree in edges (0 for a leaf), kept exact in
 // both modes: the node that every height-keeping map shares. Nodes never leave their map.
@@ -27,7 +30,9 @@ inline int heightOverLog(int height, float logOfSize);
 // through the AVL balance step instead and leave the key where that puts it. A successful insert,
 // find or update ends balance mode again by resetting the ratio to 0.
 template <typename K, typename V>
-class SPLAVL : public BST<K, V> {
+class SPLAVL : public twinscan::detail::TreeMap<K, V, SPLAVLNode<K, V>,
+                                                twinscan::detail::errorText::splavlGetMax,
+                                                twinscan::detail::errorText::splavlGetMin> {
 public:
     // maxCount 1 and maxRatio 1.
     SPLAVL();
@@ -35,28 +40,17 @@ public:
     // (maxR before maxC); both signatures are fixed, so mind the order when passing them on.
     // Taken without any check: an interval of 0 or less measures on every counted operation.
     SPLAVL(int maxC, int maxR);
-    ~SPLAVL() override;
-    SPLAVL(const SPLAVL&) = delete;
-    SPLAVL& operator=(const SPLAVL&) = delete;
     // The map, with its counters and limits, moves; the moved-from map is empty and usable, with
     // its limits as they were and its counters back at 0.
     SPLAVL(SPLAVL&& other) noexcept;
     SPLAVL& operator=(SPLAVL&& other) noexcept;
 
-    int getSize() override;
-    bool isEmpty() override;
     int getHeight() override;
-    K getMax() override;
-    K getMin() override;
     void insert(K key, V value) override;
     void update(K key, V value) override;
     V find(K key) override;
     bool contains(K key) override;
     void remove(K key) override;
-    Queue<Pair<K, V>>* getPreOrder() override;
-    Queue<Pair<K, V>>* getInOrder() override;
-    Queue<Pair<K, V>>* getPostOrder() override;
-    Queue<Pair<K, V>>* getLevelOrder() override;
 
     // Throws on an empty map.
     K getRootKey();
@@ -66,24 +60,24 @@ public:
     // Whether the root's two subtrees differ in height by at most one; deeper nodes are not looked
     // at.
     bool isBalanced();
+    // The first invariant of the whole tree that does not hold (search order, size, every node
+    // reached once, exact heights), or an empty text. Balance is not promised in either mode.
+    std::string verify() const;
 
 private:
     using Node = SPLAVLNode<K, V>;
+    using Base = twinscan::detail::TreeMap<K, V, Node, twinscan::detail::errorText::splavlGetMax,
+                                           twinscan::detail::errorText::splavlGetMin>;
+    using Side = twinscan::detail::Side;
 
-    int size;
-    Node* root;
-    twinscan::detail::NodePool<Node> nodes;  // where every node of the map lives
     int currentCount;
     int maxCount;
     int currentRatio;
     int maxRatio;
-    twinscan::detail::TreePath<Node> path;  // scratch space of the lookups, insert and remove
-    using Side = twinscan::detail::Side;
-
     // The size of the last measurement and its logarithm: a measurement takes the logarithm again
     // only when the size has changed since. A search changes no size, and with an interval of 1
-    // twinscan's compare phase measures millions of times; the logarithm (about 7 ns here) is
-    // most of what a measurement costs.
+    // twinscan's compare phase measures on every call; the logarithm is most of what a
+    // measurement costs.
     int loggedSize = -1;
     float logOfLoggedSize = 0;
 
@@ -92,24 +86,18 @@ private:
     void resetRatio();
     bool inBalanceMode() const { return currentRatio > maxRatio; }
 
-    Node* insertInSubtree(Node* current, K&& key, V&& value);
-    Node* removeFromSubtree(Node* current, const K& key);
+    void insertInSubtree(K&& key, V&& value);
+    void removeFromSubtree(const K& key);
     // The counted search of contains: the node holding the key, restructured as a successful
     // search does; null, with nothing changed, when absent.
-    Node* containsInSubtree(Node** top, const K& key);
+    Node* containsInSubtree(const K& key);
     // The restructuring of a successful search, along the path that the last descent recorded.
     void restructureSearchPath(const Node* found);
     bool isBalancedInSubtree(Node* current);
     Node* balance(Node* current);
     // Lifts `target`, the child of `current` on `side`, into current's place with one single
-    // rotation. Throws when target is not where the side says.
+    // rotation.
     Node* splay(Node* current, const Node* target, Side side);
-    K getMaxInSubtree(Node* current);
-    K getMinInSubtree(Node* current);
-    void buildPreOrder(Node* current, Queue<Pair<K, V>>* it);
-    void buildInOrder(Node* current, Queue<Pair<K, V>>* it);
-    void buildPostOrder(Node* current, Queue<Pair<K, V>>* it);
-    void traverseAndDelete(Node* current);
 };
 
 #include "SPLAVL-inl.h"

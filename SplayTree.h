@@ -1,8 +1,13 @@
 #ifndef TWINSCAN_SPLAYTREE_H
 #define TWINSCAN_SPLAYTREE_H
 
+#include <string>
+#include <utility>
+
 #include "BST.h"
-#include "detail/treePaths.h"
+#include "detail/errorTexts.h"
+#include "detail/keyOrder.h"
+#include "detail/treeMap.h"
 
 // One entry of a SplayTree: no height, balance or parent field. The fields a descent reads come
 // first: the key's prefix, if it has one (keyOrder.h), the links, then the key. Nodes never leave
@@ -31,54 +36,42 @@ public:
 // remove is plain search-tree removal with the successor, and nothing else moves an entry.
 // No rule bounds the height: ascending insertions build a single path.
 template <typename K, typename V>
-class SplayTree : public BST<K, V> {
+class SplayTree : public twinscan::detail::TreeMap<K, V, SplayTreeNode<K, V>,
+                                                   twinscan::detail::errorText::splayGetMax,
+                                                   twinscan::detail::errorText::splayGetMin> {
 public:
-    SplayTree();
-    ~SplayTree() override;
-    SplayTree(const SplayTree&) = delete;
-    SplayTree& operator=(const SplayTree&) = delete;
+    SplayTree() = default;
     // The moved-from map is empty and usable.
-    SplayTree(SplayTree&& other) noexcept;
-    SplayTree& operator=(SplayTree&& other) noexcept;
+    SplayTree(SplayTree&& other) noexcept = default;
+    SplayTree& operator=(SplayTree&& other) noexcept = default;
 
-    int getSize() override;
-    bool isEmpty() override;
     // Walks the whole tree on every call.
     int getHeight() override;
-    K getMax() override;
-    K getMin() override;
     void insert(K key, V value) override;
     void update(K key, V value) override;
     V find(K key) override;
     bool contains(K key) override;
     void remove(K key) override;
-    Queue<Pair<K, V>>* getPreOrder() override;
-    Queue<Pair<K, V>>* getInOrder() override;
-    Queue<Pair<K, V>>* getPostOrder() override;
-    Queue<Pair<K, V>>* getLevelOrder() override;
 
     // The key that the last successful insertion or search moved to the top. Throws on an empty
     // map.
     K getRootKey();
+    // The first invariant of the whole tree that does not hold (search order, size, every node
+    // reached once), or an empty text.
+    std::string verify() const;
 
 private:
     using Node = SplayTreeNode<K, V>;
-
-    int size;
-    Node* root;
-    twinscan::detail::NodePool<Node> nodes;  // where every node of the map lives
-    twinscan::detail::TreePath<Node> path;   // scratch space of the lookups, insert and remove
     using Side = twinscan::detail::Side;
 
-    Node* insertInSubtree(Node* current, K&& key, V&& value);
+    void insertInSubtree(K&& key, V&& value);
     // Whether the key is present; a found node is lifted to the top, a miss changes nothing.
-    bool containsInSubtree(Node** top, const K& key);
+    bool containsInSubtree(const K& key);
     // Rotates `found`, the node that the last search's path leads to, up to the top.
     void liftToTop(const Node* found);
-    Node* removeFromSubtree(Node* current, const K& key);
+    void removeFromSubtree(const K& key);
     // Lifts `target`, the child of `parent` on `side` (zig), or the grandchild reached by `side`
     // and then `next` (zig-zig or zig-zag), to the top of parent's subtree, and returns it.
-    // Throws when target is not where the sides say.
     Node* splay(Node* parent, const Node* target, Side side);
     Node* splay(Node* parent, const Node* target, Side side, Side next);
     Node* rightRotate(Node* current);
@@ -88,12 +81,6 @@ private:
     Node* leftRightRotate(Node* current);
     Node* rightLeftRotate(Node* current);
     int getHeightOfSubtree(Node* current);
-    K getMaxInSubtree(Node* current);
-    K getMinInSubtree(Node* current);
-    void buildPreOrder(Node* current, Queue<Pair<K, V>>* it);
-    void buildInOrder(Node* current, Queue<Pair<K, V>>* it);
-    void buildPostOrder(Node* current, Queue<Pair<K, V>>* it);
-    void traverseAndDelete(Node* current);
 };
 
 #include "SplayTree-inl.h"

@@ -1,11 +1,13 @@
 #ifndef TWINSCAN_HEIGHTBALANCE_H
 #define TWINSCAN_HEIGHTBALANCE_H
 
-// The node that stores the height of its subtree, its upkeep and the AVL balance step, shared by
-// the maps that keep heights (in edges, 0 for a leaf; a missing child counts as -1). What holds: a
-// node's stored height is exact as soon as its children's are, because every change of shape
-// refreshes the lower node before the upper one, from the children's stored heights only.
+// The AVL rule: the node that stores the height of its subtree, its upkeep and the AVL balance
+// step, shared by the maps that keep heights (in edges, 0 for a leaf; a missing child counts as
+// -1). What holds: a node's stored height is exact as soon as its children's are, because every
+// change of shape refreshes the lower node before the upper one, from the children's stored heights
+// only.
 
+#include <cassert>
 #include <utility>
 #include <vector>
 
@@ -72,21 +74,37 @@ Node* balanceNode(Node* current) {
     if (balanceFactor >= -1 && balanceFactor <= 1) return current;
     Side taller = balanceFactor > 1 ? Side::left : Side::right;
     Node* tallChild = childOn(current, taller);
+    assert(tallChild != nullptr && "the taller side of an unbalanced node has a child");
     if (storedHeight(childOn(tallChild, taller)) <
         storedHeight(childOn(tallChild, opposite(taller))))
-        return rotateGrandchildUp(current, taller, opposite(taller), KeepHeights{});
+        return rotateGrandchildUp(current, taller, KeepHeights{});
     return rotateUp(current, taller, KeepHeights{});
 }
 
-// The AVL step for a tree whose every node was within the balance limits before the change below
-// it: once a repaired subtree is as tall as before, nothing above it can change, so `settled`
-// is set and the repair may stop there. The shapes and heights are those of repairing every node.
+// The AVL repair of a path, one step per recorded link, deepest first (TreePath::repairBottomUp).
+// In a tree whose every node was within the balance limits before the change below it, the repair
+// may stop once a repaired subtree is as tall as before: nothing above it can change. The shapes
+// and heights are those of repairing every node.
 template <typename Node>
-Node* balanceUntilSettled(Node* current, bool& settled) {
-    int heightBefore = current->height;
-    Node* top = balanceNode(current);
-    settled = top->height == heightBefore;
-    return top;
+bool balanceUntilSettled(Node*& top, Side) {
+    int heightBefore = top->height;
+    top = balanceNode(top);
+    return top->height != heightBefore;
+}
+
+// The same step for a tree that may be further out of balance (as splaying leaves it): every node
+// of the path is balanced, up to the top.
+template <typename Node>
+bool balanceEvery(Node*& top, Side) {
+    top = balanceNode(top);
+    return true;
+}
+
+// Only the heights along the path, for a change that moved no node into another's place.
+template <typename Node>
+bool refreshHeight(Node*& top, Side) {
+    computeHeightFromChildren(top);
+    return true;
 }
 
 // Whether the root's two subtrees differ in height by at most one (true for an empty tree).

@@ -63,8 +63,8 @@ public:
     ~NodePool();
     NodePool(const NodePool&) = delete;
     NodePool& operator=(const NodePool&) = delete;
-    // A moved-from pool is empty. Assignment exchanges the two pools' blocks, so the one moved
-    // from returns what this one held when it is destroyed.
+    // A moved-from pool is empty. Assignment returns this pool's blocks to the heap first (every
+    // node made in them must have been destroyed), then takes over the other's.
     NodePool(NodePool&& other) noexcept;
     NodePool& operator=(NodePool&& other) noexcept;
 
@@ -136,7 +136,8 @@ NodePool<Node>::NodePool(NodePool&& other) noexcept {
 
 template <typename Node>
 NodePool<Node>& NodePool<Node>::operator=(NodePool&& other) noexcept {
-    swap(other);
+    NodePool taken(std::move(other));
+    swap(taken);
     return *this;
 }
 

@@ -1,19 +1,23 @@
 #ifndef TWINSCAN_TREEPATHS_H
 #define TWINSCAN_TREEPATHS_H
 
-// The restructuring engine that the three maps share, over any node type with the fields left,
-// right, key and value. A descent records, for every node it passes, the link that holds the node
-// (the root pointer, or a parent's left or right field) and the side it went on to. Each map's rule
-// is then a step over a recorded link and its side, applied bottom-up: the order in which a
-// recursive descent would unwind, without a stack frame per level, since the splay-based maps can
-// be a single path as long as they have entries.
+// What every binary search tree of the library needs, over any node type with the fields left,
+// right, key and value: the descent, the two rotations and the removal splice. A descent records,
+// for every node it passes, the link that holds the node (the root pointer, or a parent's left or
+// right field) and the side it went on to. Each map's rule is then a step over a recorded link and
+// its side, applied bottom-up: the order in which a recursive descent would unwind, without a
+// stack frame per level, since the self-adjusting maps can be a single path as long as they have
+// entries. The rules live beside this header, one each: heightBalance.h (AVL repair),
+// moveToRoot.h (lifting by single rotations) and splaying.h (the splay step).
 //
 // What holds of every operation here: all key comparisons, and every allocation, happen during the
 // descent, before the first link changes; the steps afterwards relink nodes and recompute what the
 // nodes keep (through an upkeep hook), and never throw. So a call that throws leaves the tree as it
 // was.
 
+#include <cassert>
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -28,6 +32,16 @@ enum class Side : unsigned char { left, right };
 inline Side opposite(Side side) {
     return side == Side::left ? Side::right : Side::left;
 }
+
+template <typename Node>
+using KeyOf = decltype(std::declval<Node>().key);
+
+// Whether a node type stores the height of its subtree.
+template <typename Node, typename = void>
+struct NodeKeepsHeight : std::false_type {};
+template <typename Node>
+struct NodeKeepsHeight<Node, std::void_t<decltype(std::declval<Node&>().height)>> : std::true_type {
+};
 
 template <typename Node>
 Node*& childOn(Node* node, Side side) {
@@ -65,27 +79,30 @@ class TreePath {
 public:
     using Step = PathStep<Node>;
 
+    TreePath() = default;
+    TreePath(const TreePath&) = delete;
+    TreePath& operator=(const TreePath&) = delete;
+    // A moved-from path holds no storage; what it recorded is gone.
+    TreePath(TreePath&& other) noexcept
+        : steps(std::move(other.steps)), end(std::exchange(other.end, nullptr)) {}
+    TreePath& operator=(TreePath&& other) noexcept {
+        steps = std::move(other.steps);
+        end = std::exchange(other.end, nullptr);
+        other.steps.clear();
+        return *this;
+    }
+
     int depth() const { return static_cast<int>(end - steps.data()); }
     Step& at(int depth) { return steps[static_cast<std::size_t>(depth)]; }
 
-    // Stores in every recorded link, deepest first, what `step(node, side)` makes of the node
-    // there.
+    // Applies `step(link, side)` to the recorded links, deepest first, for as long as it says to go
+    // on: a step changes the subtree in `link` (through which the descent went on to `side`) and
+    // returns false once nothing above it can need a change.
     template <typename StepRule>
     void repairBottomUp(StepRule step) {
         for (Step* s = end; s != steps.data();) {
             --s;
-            *s->link = step(*s->link, s->side);
-        }
-    }
-
-    // As repairBottomUp, but stops once `step(node, settled)` sets `settled`: the subtree it
-    // repaired looks to its ancestors as it did before, so they need nothing.
-    template <typename StepRule>
-    void repairBottomUpUntilSettled(StepRule step) {
-        bool settled = false;
-        for (Step* s = end; s != steps.data() && !settled;) {
-            --s;
-            *s->link = step(*s->link, settled);
+            if (!step(*s->link, s->side)) return;
         }
     }
 
@@ -178,9 +195,18 @@ struct LinksOnly {
 
 // The one single rotation: lifts the child of `top` on `side` into top's place and returns it;
 // top becomes its child on the other side. The lower node is refreshed before the upper one.
+// Only the three links that change are written.
+/*
+           top                 lifted            (side = left; the mirror image for right)
+          /   \               /     \
+      lifted   c     ==>      a      top
+      /    \                        /   \
+     a      b                      b     c
+*/
 template <typename Node, typename Upkeep>
 Node* rotateUp(Node* top, Side side, Upkeep upkeep) {
     Node* lifted = childOn(top, side);
+    assert(lifted != nullptr && "a rotation lifts a child that exists");
     childOn(top, side) = childOn(lifted, opposite(side));
     childOn(lifted, opposite(side)) = top;
     upkeep.refresh(top);
@@ -188,14 +214,21 @@ Node* rotateUp(Node* top, Side side, Upkeep upkeep) {
     return lifted;
 }
 
-// Lifts the grandchild of `top` reached by `first` and then `second` two levels, into top's
-// place, and returns it. Sides alike (zig-zig): rotate at top first, then at the node that came
-// up. Sides differing (zig-zag, or the AVL double rotation): rotate at the child first, then at
-// top.
+// The double rotation: lifts the grandchild of `top` reached by `first` and then the other side,
+// two levels, into top's place, and returns it: a rotation at the child first, then at top. (The
+// AVL double rotation, and the zig-zag step of splaying.)
+/*
+            top                          g              (first = left; the mirror image for right)
+           /   \                      /     \
+       child    d                 child     top
+       /   \           ==>        /   \     /   \
+      a     g                     a     b   c     d
+           / \
+          b   c
+*/
 template <typename Node, typename Upkeep>
-Node* rotateGrandchildUp(Node* top, Side first, Side second, Upkeep upkeep) {
-    if (first == second) return rotateUp(rotateUp(top, first, upkeep), first, upkeep);
-    childOn(top, first) = rotateUp(childOn(top, first), second, upkeep);
+Node* rotateGrandchildUp(Node* top, Side first, Upkeep upkeep) {
+    childOn(top, first) = rotateUp(childOn(top, first), opposite(first), upkeep);
     return rotateUp(top, first, upkeep);
 }
 
@@ -220,29 +253,6 @@ Node* locate(Node** top, const K& key, TreePath<Node>& path) {
     return *descend(top, key, path);
 }
 
-// Lifts the node that `path` leads to, one single rotation per level (its parent first, the top
-// last), until it is at the top. `step(ancestor, side)` makes each rotation: the lifted node is
-// always the ancestor's child on `side`.
-template <typename Node, typename Rotation>
-void rotateToTop(TreePath<Node>& path, Rotation step) {
-    path.repairBottomUp(step);
-}
-
-// Classic bottom-up splaying of the node that `path` leads to: from below, a double rotation at
-// each grandparent (zig-zig or zig-zag), and at the top a single one (zig) when the node has
-// become the top's child. `doubleStep(grandparent, first, second)` and `singleStep(top, side)`
-// make the rotations.
-template <typename Node, typename DoubleStep, typename SingleStep>
-void splayToTop(TreePath<Node>& path, DoubleStep doubleStep, SingleStep singleStep) {
-    int depth = path.depth();
-    for (; depth >= 2; depth -= 2) {
-        PathStep<Node>& grandparent = path.at(depth - 2);
-        Side second = path.at(depth - 1).side;
-        *grandparent.link = doubleStep(*grandparent.link, grandparent.side, second);
-    }
-    if (depth == 1) *path.at(0).link = singleStep(*path.at(0).link, path.at(0).side);
-}
-
 // Search-tree removal. A node with two children is replaced by its in-order successor's node
 // (never the predecessor's), which takes over its links and, through the upkeep, its data; the
 // successor's own place goes to its right child. Any other node is replaced by its only child, or
@@ -250,6 +260,17 @@ void splayToTop(TreePath<Node>& path, DoubleStep doubleStep, SingleStep singleSt
 // the steps down to the parent of the place that changed, for the map to repair. Keys and values
 // never move, so nothing here can throw once the node is found. Returns false, with nothing
 // changed, when the key is absent.
+/*
+          removed                     s             The successor s is the leftmost node of the
+          /     \                   /   \           removed node's right subtree: it has no left
+         a       r        ==>       a     r         child, its right subtree o takes its place,
+                / \                     / \         and s takes the removed node's place and
+              ...  z                  ...  z        links. (r itself is s when r has no left
+              /                       /             child: then o becomes s's right child.)
+             s                       o
+              \
+               o
+*/
 template <typename Node, typename K, typename Upkeep, typename ReplaceChild>
 bool removeNode(Node** top, const K& key, TreePath<Node>& path, int& size, NodePool<Node>& nodes,
                 Upkeep upkeep, ReplaceChild replaceChild) {

@@ -17,9 +17,6 @@
 namespace twinscan::detail {
 
 template <typename Node>
-using KeyOf = decltype(std::declval<Node>().key);
-
-template <typename Node>
 using EntryQueue = Queue<Pair<KeyOf<Node>, decltype(std::declval<Node>().value)>>;
 
 template <typename Node>
@@ -165,19 +162,6 @@ void deleteSubtree(Node* current, NodePool<Node>& nodes) {
             }
         }
     }
-}
-
-// Move assignment of a map's tree: frees the nodes under `root`, then takes over `otherRoot`,
-// `otherSize` and the pool they live in, leaving the other map empty with this map's emptied pool.
-// Moving a map onto itself keeps it.
-template <typename Node>
-void takeOverTree(Node*& root, int& size, NodePool<Node>& nodes, Node*& otherRoot, int& otherSize,
-                  NodePool<Node>& otherNodes) {
-    if (&root == &otherRoot) return;
-    deleteSubtree(root, nodes);
-    root = std::exchange(otherRoot, nullptr);
-    size = std::exchange(otherSize, 0);
-    nodes = std::move(otherNodes);
 }
 
 // The height of a subtree in edges (-1 when empty), by a walk over every node.

@@ -155,7 +155,8 @@ TEST_F(NodePoolTest, AFailingBlockAllocationChangesNothing) {
     for (Tracked* node : nodes) pool.destroy(node);
 }
 
-// A map that is moved hands its nodes over with its pool; the pool moved from is empty and usable.
+// A map that is moved hands its nodes over with its pool; the pool moved from is empty and usable,
+// and an assignment returns the blocks that it replaces.
 TEST_F(NodePoolTest, AMovedPoolTakesTheNodesAlong) {
     NodePool<Tracked> from;
     std::vector<Tracked*> nodes;
@@ -168,6 +169,7 @@ TEST_F(NodePoolTest, AMovedPoolTakesTheNodesAlong) {
     Tracked* replaced = assigned.create("held before the assignment");
     assigned.destroy(replaced);
     assigned = std::move(to);
+    EXPECT_EQ(to.slotCount(), 0u);  // keeps neither its own blocks nor those it replaced
     for (int i = 0; i < 50; ++i) EXPECT_EQ(nodes[i]->text, std::to_string(i));
     for (Tracked* node : nodes) assigned.destroy(node);
     from.destroy(later);

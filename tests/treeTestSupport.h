@@ -10,10 +10,24 @@
 #include <stdexcept>
 #include <string>
 
+#include "AVLTree.h"
 #include "BST.h"
+#include "SPLAVL.h"
+#include "SplayTree.h"
 #include "mapReadings.h"
 
-// Everything a map shows without changing: size, height and the four traversals.
+// The library map's own check of its whole tree (verify), through the interface: empty when every
+// invariant holds, or when the map is none of the library's.
+template <typename K, typename V>
+std::string treeFaultOf(BST<K, V>& map) {
+    if (auto* avl = dynamic_cast<AVLTree<K, V>*>(&map)) return avl->verify();
+    if (auto* splay = dynamic_cast<SplayTree<K, V>*>(&map)) return splay->verify();
+    if (auto* hybrid = dynamic_cast<SPLAVL<K, V>*>(&map)) return hybrid->verify();
+    return {};
+}
+
+// Everything a map shows without changing: size, height and the four traversals. Taking one also
+// checks the whole tree's invariants.
 template <typename K, typename V>
 struct Snapshot {
     int size;
@@ -22,6 +36,8 @@ struct Snapshot {
 
     explicit Snapshot(BST<K, V>& map) : size(map.getSize()), height(map.getHeight()) {
         traversals.read(map);
+        std::string fault = treeFaultOf(map);
+        EXPECT_TRUE(fault.empty()) << "the tree is broken: " << fault;
     }
 
     bool operator==(const Snapshot& other) const {

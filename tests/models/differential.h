@@ -161,8 +161,11 @@ public:
         return checkState();
     }
 
-    // Everything the map shows against std::map, the shape's own facts and the model.
+    // Everything the map shows against std::map, the shape's own facts and the model, after the
+    // map's own check of its whole tree.
     std::string checkState() {
+        std::string broken = map.verify();
+        if (!broken.empty()) return "verify: " + broken;
         drainInto(map.getPreOrder(), preOrder);
         keys.clear();
         for (auto& entry : preOrder) keys.push_back(entry.first);

@@ -1,0 +1,61 @@
+#ifndef TWINSCAN_SPLAYING_H
+#define TWINSCAN_SPLAYING_H
+
+// The splay step, bottom-up (classic splaying): the node that a recorded path leads to climbs two
+// levels at a time, by a zig-zig or a zig-zag step at each grandparent, and by one single rotation
+// (zig) at the top when it has become the top's child. The zig-zig step rotates at the grandparent
+// first and then at the parent, which is what halves the depth of the nodes along the path and
+// distinguishes splaying from moving to the root by single rotations.
+/*
+    zig-zig (x on the left of p, p on the left of g):     zig-zag (x on the right of p, p on the
+                                                          left of g):
+              g                  x                               g                  x
+             / \                / \                             / \               /   \
+            p   d              a   p                           p   d             p     g
+           / \        ==>         / \                         / \       ==>     / \   / \
+          x   c                  b   g                       a   x             a   b c   d
+         / \                        / \                         / \
+        a   b                      c   d                       b   c
+*/
+
+#include <cassert>
+
+#include "treePaths.h"
+
+namespace twinscan::detail {
+
+// Zig-zig: lifts the grandchild of `top` reached by `side` twice, rotating at top first and then at
+// the node that came up.
+template <typename Node, typename Upkeep>
+Node* zigZig(Node* top, Side side, Upkeep upkeep) {
+    assert(childOn(top, side) != nullptr && childOn(childOn(top, side), side) != nullptr &&
+           "a zig-zig step lifts a grandchild that exists");
+    return rotateUp(rotateUp(top, side, upkeep), side, upkeep);
+}
+
+// One splay step at a grandparent: the grandchild reached by `first` and then `second` comes to the
+// top of its subtree, by zig-zig when the sides are alike and by zig-zag (the double rotation) when
+// they differ.
+template <typename Node, typename Upkeep>
+Node* splayGrandchildUp(Node* top, Side first, Side second, Upkeep upkeep) {
+    if (first == second) return zigZig(top, first, upkeep);
+    return rotateGrandchildUp(top, first, upkeep);
+}
+
+// Splays the node that `path` leads to up to the top: from below, `twoLevels(grandparent, first,
+// second)` at each grandparent, and `oneLevel(top, side)` at the top when the node has become its
+// child (an odd depth). Each returns the new top of the subtree it changed.
+template <typename Node, typename TwoLevels, typename OneLevel>
+void splayToTop(TreePath<Node>& path, TwoLevels twoLevels, OneLevel oneLevel) {
+    int depth = path.depth();
+    for (; depth >= 2; depth -= 2) {
+        PathStep<Node>& grandparent = path.at(depth - 2);
+        Side second = path.at(depth - 1).side;
+        *grandparent.link = twoLevels(*grandparent.link, grandparent.side, second);
+    }
+    if (depth == 1) *path.at(0).link = oneLevel(*path.at(0).link, path.at(0).side);
+}
+
+}  // namespace twinscan::detail
+
+#endif
