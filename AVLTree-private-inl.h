@@ -27,9 +27,9 @@ void AVLTree<K, V>::updateInSubtree(Node* current, const K& key, V&& value) {
 template <typename K, typename V>
 void AVLTree<K, V>::removeFromSubtree(const K& key) {
     using namespace twinscan::detail;
-    this->removeOrThrow(key, errorText::avlRemove, KeepHeights{},
-                        [this](Node* child) { return balance(child); });
-    this->path.repairBottomUp(balanceUntilSettled<Node>);
+    this->removeOrThrow(
+        key, errorText::avlRemove, KeepHeights{}, [this](Node* child) { return balance(child); },
+        [this] { this->path.repairBottomUp(balanceUntilSettled<Node>); });
 }
 
 template <typename K, typename V>

@@ -69,11 +69,13 @@ void SPLAVL<K, V>::removeFromSubtree(const K& key) {
     auto replaceChild = [this, balancing](Node* child) {
         return balancing ? balance(child) : child;
     };
-    this->removeOrThrow(key, errorText::splavlRemove, KeepHeights{}, replaceChild);
-    if (balancing)
-        this->path.repairBottomUp(balanceEvery<Node>);
-    else
-        this->path.repairBottomUp(refreshHeight<Node>);
+    auto repair = [this, balancing] {
+        if (balancing)
+            this->path.repairBottomUp(balanceEvery<Node>);
+        else
+            this->path.repairBottomUp(refreshHeight<Node>);
+    };
+    this->removeOrThrow(key, errorText::splavlRemove, KeepHeights{}, replaceChild, repair);
 }
 
 template <typename K, typename V>

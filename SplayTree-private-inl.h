@@ -45,8 +45,8 @@ void SplayTree<K, V>::liftToTop(const Node* found) {
 template <typename K, typename V>
 void SplayTree<K, V>::removeFromSubtree(const K& key) {
     using namespace twinscan::detail;
-    this->removeOrThrow(key, errorText::splayRemove, LinksOnly{},
-                        [](Node* child) { return child; });
+    this->removeOrThrow(
+        key, errorText::splayRemove, LinksOnly{}, [](Node* child) { return child; }, [] {});
 }
 
 // The node to lift is where the path says by construction: the path is the one the last descent

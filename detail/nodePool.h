@@ -24,7 +24,13 @@
 // Growth: the first block holds `firstBlockSlots` nodes and each further block twice as many as
 // the one before, up to about `largestBlockBytes`, so that a small map stays small and a large one
 // wastes at most one partly used block. A destroyed node's slot is reused by the next creation
-// (last destroyed, first reused); blocks are not returned before the pool is destroyed.
+// (last destroyed, first reused).
+//
+// Giving memory back: a pool whose last node is destroyed returns every block to the heap at once.
+// Short of that, `shrink` returns every block none of whose slots holds a node, and
+// `shrinkIfSparse` does so when most slots are free and the number of nodes has halved since it
+// last looked, so that the walks over the free slots cost O(log n) per destroyed node, amortized.
+// Nodes never move: a block that still holds one node stays.
 //
 // Exception safety: `create` either returns a node or throws with no slot taken. A block that
 // cannot be had changes nothing; a key or value whose construction throws gives its slot back,
@@ -33,10 +39,13 @@
 // Under AddressSanitizer every slot that holds no node is poisoned, so that a use of a destroyed
 // node is reported as it would be for a deleted one.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <utility>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TWINSCAN_NODEPOOL_ASAN 1
@@ -75,9 +84,18 @@ public:
     // Runs the node's destructor and keeps its slot for a later `create`.
     void destroy(Node* node) noexcept;
 
-    // How many blocks the pool holds, and how many slots in all: what it costs in memory.
+    // How many blocks the pool holds, how many slots in all (what it costs in memory), and how
+    // many of them hold a node.
     std::size_t blockCount() const { return blocks; }
     std::size_t slotCount() const { return slots; }
+    std::size_t nodeCount() const { return live; }
+
+    // Returns to the heap every block that holds no node. Best effort: should the little memory
+    // it needs for its work not be had, it keeps every block. Never throws.
+    void shrink() noexcept;
+    // shrink, when fewer than a quarter of the slots hold a node and the count of nodes has
+    // halved since the last time it looked.
+    void shrinkIfSparse() noexcept;
 
 private:
     // A slot holds a node, or, while free, the link to the next free slot.
@@ -92,6 +110,8 @@ private:
     struct BlockHeader {
         BlockHeader* previous;
         std::size_t bytes;
+        Slot* first;  // the block's slots: [first, first + count)
+        std::size_t count;
     };
 
     static constexpr std::size_t cacheLine = 64;
@@ -109,6 +129,11 @@ private:
     std::size_t blocks = 0;
     std::size_t slots = 0;
     std::size_t nextBlockSlots = firstBlockSlots;
+    std::size_t live = 0;            // slots that hold a node
+    std::size_t liveWhenLooked = 0;  // what `live` was when shrinkIfSparse last looked, or since
+                                     // grew to
+
+    void releaseBlocks() noexcept;
 
     void swap(NodePool& other) noexcept;
     Slot* takeSlot();
@@ -121,12 +146,19 @@ private:
 
 template <typename Node>
 NodePool<Node>::~NodePool() {
+    releaseBlocks();
+}
+
+template <typename Node>
+void NodePool<Node>::releaseBlocks() noexcept {
     while (newest != nullptr) {
         BlockHeader* block = newest;
         newest = block->previous;
         unpoison(block, block->bytes);
         ::operator delete(static_cast<void*>(block));
     }
+    freeSlots = unused = unusedEnd = nullptr;
+    blocks = slots = 0;
 }
 
 template <typename Node>
@@ -150,6 +182,8 @@ void NodePool<Node>::swap(NodePool& other) noexcept {
     std::swap(blocks, other.blocks);
     std::swap(slots, other.slots);
     std::swap(nextBlockSlots, other.nextBlockSlots);
+    std::swap(live, other.live);
+    std::swap(liveWhenLooked, other.liveWhenLooked);
 }
 
 // TWINSCAN_NO_NODE_POOL makes every node a heap allocation of its own again, at build time, so that
@@ -162,7 +196,9 @@ Node* NodePool<Node>::create(Args&&... args) {
 #endif
     Slot* slot = takeSlot();
     try {
-        return ::new (static_cast<void*>(slot->node)) Node(std::forward<Args>(args)...);
+        Node* node = ::new (static_cast<void*>(slot->node)) Node(std::forward<Args>(args)...);
+        if (++live > liveWhenLooked) liveWhenLooked = live;
+        return node;
     } catch (...) {
         giveBack(slot);
         throw;
@@ -177,6 +213,7 @@ void NodePool<Node>::destroy(Node* node) noexcept {
 #endif
     node->~Node();
     giveBack(reinterpret_cast<Slot*>(node));
+    if (--live == 0) releaseBlocks();
 }
 
 // A free slot if there is one, else the newest block's next unused one, else the first slot of a
@@ -208,16 +245,105 @@ void NodePool<Node>::addBlock() {
     std::size_t count = nextBlockSlots;
     std::size_t bytes = sizeof(BlockHeader) + (slotAlignment - 1) + count * sizeof(Slot);
     void* memory = ::operator new(bytes);
-    newest = ::new (memory) BlockHeader{newest, bytes};
+    newest = ::new (memory) BlockHeader{newest, bytes, nullptr, count};
     std::uintptr_t afterHeader = reinterpret_cast<std::uintptr_t>(newest + 1);
     unused =
         reinterpret_cast<Slot*>((afterHeader + slotAlignment - 1) / slotAlignment * slotAlignment);
+    newest->first = unused;
     unusedEnd = unused + count;
     poison(unused, count * sizeof(Slot));
     ++blocks;
     slots += count;
     if (nextBlockSlots < largestBlockSlots) nextBlockSlots *= 2;
     if (nextBlockSlots > largestBlockSlots) nextBlockSlots = largestBlockSlots;
+}
+
+template <typename Node>
+void NodePool<Node>::shrinkIfSparse() noexcept {
+    if (live * 4 >= slots || live * 2 > liveWhenLooked) return;
+    liveWhenLooked = live;
+    shrink();
+}
+
+// Counts the free slots of every block (the free list's, and the newest block's never used ones),
+// with the blocks sorted by address so that a slot's block is found by binary search; then drops
+// the slots of every wholly free block from the free list and returns those blocks.
+template <typename Node>
+void NodePool<Node>::shrink() noexcept {
+    if (live == 0) {
+        releaseBlocks();
+        return;
+    }
+    struct Tally {
+        const Slot* first;
+        BlockHeader* block;
+        std::size_t count, free;
+        bool emptied() const { return free == count; }
+    };
+    std::vector<Tally> byAddress;
+    try {
+        byAddress.reserve(blocks);
+    } catch (...) {
+        return;
+    }
+    for (BlockHeader* block = newest; block != nullptr; block = block->previous)
+        byAddress.push_back({block->first, block, block->count,
+                             block == newest ? std::size_t(unusedEnd - unused) : 0});
+    std::less<const Slot*> before;
+    std::sort(byAddress.begin(), byAddress.end(),
+              [&](const Tally& x, const Tally& y) { return before(x.first, y.first); });
+    auto blockOf = [&](const Slot* slot) -> Tally& {
+        auto after =
+            std::upper_bound(byAddress.begin(), byAddress.end(), slot,
+                             [&](const Slot* s, const Tally& t) { return before(s, t.first); });
+        return *(after - 1);
+    };
+    for (Slot* slot = freeSlots; slot != nullptr;) {
+        unpoison(slot, sizeof(Slot));
+        Slot* next = slot->nextFree;
+        poison(slot, sizeof(Slot));
+        ++blockOf(slot).free;
+        slot = next;
+    }
+    if (std::none_of(byAddress.begin(), byAddress.end(),
+                     [](const Tally& t) { return t.emptied(); }))
+        return;
+    // The free list without the emptied blocks' slots, in the order it had.
+    Slot* kept = nullptr;
+    Slot* keptLast = nullptr;
+    for (Slot* slot = freeSlots; slot != nullptr;) {
+        unpoison(slot, sizeof(Slot));
+        Slot* next = slot->nextFree;
+        if (!blockOf(slot).emptied()) {
+            slot->nextFree = nullptr;
+            if (keptLast == nullptr) {
+                kept = slot;
+            } else {
+                unpoison(keptLast, sizeof(Slot));
+                keptLast->nextFree = slot;
+                poison(keptLast, sizeof(Slot));
+            }
+            keptLast = slot;
+        }
+        poison(slot, sizeof(Slot));
+        slot = next;
+    }
+    freeSlots = kept;
+    // The chain of kept blocks, newest first as before; the newest block's unused slots go with it.
+    for (const Tally& tally : byAddress)
+        if (tally.emptied() && tally.block == newest) unused = unusedEnd = nullptr;
+    BlockHeader** chain = &newest;
+    for (BlockHeader* block = *chain; block != nullptr; block = *chain) {
+        if (blockOf(block->first).emptied()) {
+            *chain = block->previous;
+            --blocks;
+            slots -= block->count;
+            unpoison(block, block->bytes);
+            ::operator delete(static_cast<void*>(block));
+        } else {
+            chain = &block->previous;
+        }
+    }
 }
 
 template <typename Node>

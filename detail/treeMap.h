@@ -52,6 +52,15 @@ public:
         return filledQueue<K, V>(size, [this](auto* it) { appendLevelOrder(root, it); });
     }
 
+    // Gives back to the heap what the map holds beyond its entries: every block of the node pool
+    // that holds no node, and the recorded path's storage. (Removals do this by themselves once
+    // most of the pool is free, and a map that becomes empty keeps nothing.) Changes no entry and
+    // no shape; never throws.
+    void shrink() noexcept {
+        nodes.shrink();
+        path.release();
+    }
+
 protected:
     TreeMap() = default;
     // The moved-from map is empty and usable, and keeps nothing of what it held: its nodes' blocks
@@ -85,12 +94,16 @@ protected:
         if (added == nullptr) throw std::runtime_error(present);
         return added;
     }
-    // The key's node removed (removeNode), with the path down to the parent of what changed.
-    template <typename Upkeep, typename ReplaceChild>
-    void removeOrThrow(const K& key, const char* missing, Upkeep upkeep,
-                       ReplaceChild replaceChild) {
+    // The key's node removed (removeNode), then `repair()` along the path down to the parent of
+    // what changed; then the pool and the path give back what the smaller tree no longer needs.
+    template <typename Upkeep, typename ReplaceChild, typename Repair>
+    void removeOrThrow(const K& key, const char* missing, Upkeep upkeep, ReplaceChild replaceChild,
+                       Repair repair) {
         if (!removeNode(&root, key, path, size, nodes, upkeep, replaceChild))
             throw std::runtime_error(missing);
+        repair();
+        nodes.shrinkIfSparse();
+        path.trimFor(size);
     }
 
     // The key at the top, for the maps that say which key their last operation lifted there.

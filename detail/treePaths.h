@@ -93,6 +93,18 @@ public:
     }
 
     int depth() const { return static_cast<int>(end - steps.data()); }
+
+    // Gives the storage back when it is far larger than a tree of `entries` entries can need (no
+    // path is longer than the tree has nodes); the next descent grows it again as it goes. Frees
+    // only, so it never fails.
+    void trimFor(int entries) noexcept {
+        std::size_t needed = static_cast<std::size_t>(entries) + 1;
+        if (steps.size() > 64 && steps.size() / 8 > needed) release();
+    }
+    void release() noexcept {
+        std::vector<Step>().swap(steps);
+        end = nullptr;
+    }
     Step& at(int depth) { return steps[static_cast<std::size_t>(depth)]; }
 
     // Applies `step(link, side)` to the recorded links, deepest first, for as long as it says to go

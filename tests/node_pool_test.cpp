@@ -67,6 +67,7 @@ TEST_F(NodePoolTest, EveryNodeIsConstructedAndDestroyedOnce) {
 // A map that removes as much as it inserts must not grow: destroyed slots are taken again first.
 TEST_F(NodePoolTest, DestroyedSlotsAreReusedBeforeTheBlocksGrow) {
     NodePool<Tracked> pool;
+    Tracked* keeper = pool.create("keeps the pool from emptying, which returns its blocks");
     std::vector<Tracked*> nodes;
     for (int i = 0; i < 300; ++i) nodes.push_back(pool.create("first"));
     std::size_t slotsBefore = pool.slotCount();
@@ -80,6 +81,43 @@ TEST_F(NodePoolTest, DestroyedSlotsAreReusedBeforeTheBlocksGrow) {
     }
     EXPECT_EQ(pool.slotCount(), slotsBefore);
     for (Tracked* node : nodes) pool.destroy(node);
+    pool.destroy(keeper);
+}
+
+// A pool gives its memory back: all of it when its last node goes, and on shrink every block that
+// holds no node, however its free slots are ordered; the nodes left are untouched and the pool
+// goes on working. shrinkIfSparse does so once most slots are free.
+TEST_F(NodePoolTest, FreeBlocksGoBackToTheHeap) {
+    NodePool<Tracked> pool;
+    std::vector<Tracked*> nodes;
+    for (int i = 0; i < 20000; ++i) nodes.push_back(pool.create(std::to_string(i)));
+    std::size_t blocksFull = pool.blockCount();
+    ASSERT_GT(blocksFull, 5u);
+    // Keep every 1000th node; destroy the rest in an order unlike the one they were made in.
+    std::vector<Tracked*> kept;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        std::size_t scattered = (i * 7919) % nodes.size();
+        if (scattered % 1000 == 0)
+            kept.push_back(nodes[scattered]);
+        else
+            pool.destroy(nodes[scattered]);
+    }
+    EXPECT_EQ(pool.nodeCount(), kept.size());
+    EXPECT_EQ(pool.blockCount(), blocksFull);  // destroy alone keeps them
+    pool.shrinkIfSparse();
+    EXPECT_LT(pool.blockCount(), blocksFull);
+    EXPECT_LE(pool.blockCount(), kept.size());
+    for (Tracked* node : kept) EXPECT_EQ(std::stoi(node->text) % 1000, 0);
+    for (int i = 0; i < 5000; ++i) kept.push_back(pool.create("after"));
+    std::size_t blocksNow = pool.blockCount();
+    pool.shrink();  // every block holds a node: nothing to give back
+    EXPECT_EQ(pool.blockCount(), blocksNow);
+    for (Tracked* node : kept) pool.destroy(node);
+    EXPECT_EQ(pool.blockCount(), 0u);
+    EXPECT_EQ(pool.slotCount(), 0u);
+    Tracked* again = pool.create("a pool that gave everything back is usable");
+    EXPECT_EQ(again->text, "a pool that gave everything back is usable");
+    pool.destroy(again);
 }
 
 // Blocks grow with the pool, so a small pool stays small, and a large one holds at most one
