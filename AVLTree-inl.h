@@ -36,6 +36,17 @@ void AVLTree<K, V>::remove(K key) {
 }
 
 template <typename K, typename V>
+bool AVLTree<K, V>::contains(const K& key) const {
+    return twinscan::detail::findNode(this->root, key) != nullptr;
+}
+
+template <typename K, typename V>
+const V* AVLTree<K, V>::tryFind(const K& key) const {
+    const Node* found = twinscan::detail::findNode(this->root, key);
+    return found != nullptr ? &found->value : nullptr;
+}
+
+template <typename K, typename V>
 bool AVLTree<K, V>::isBalanced() {
     return isBalancedInSubtree(this->root);
 }

@@ -13,8 +13,7 @@
 template <typename K, typename V>
 void AVLTree<K, V>::insertInSubtree(K&& key, V&& value) {
     using namespace twinscan::detail;
-    this->attachOrThrow(std::move(key), std::move(value), errorText::avlInsert);
-    this->path.repairBottomUp(balanceUntilSettled<Node>);
+    afterAttach(this->attachOrThrow(std::move(key), std::move(value), errorText::avlInsert));
 }
 
 template <typename K, typename V>
@@ -42,6 +41,16 @@ V AVLTree<K, V>::findInSubtree(Node* current, const K& key) {
     Node* found = twinscan::detail::findNode(current, key);
     if (found == nullptr) throw std::runtime_error(twinscan::detail::errorText::avlFind);
     return found->value;
+}
+
+template <typename K, typename V>
+AVLTreeNode<K, V>* AVLTree<K, V>::access(const K& key) {
+    return twinscan::detail::findNode(this->root, key);
+}
+
+template <typename K, typename V>
+void AVLTree<K, V>::afterAttach(const Node*) {
+    this->path.repairBottomUp(twinscan::detail::balanceUntilSettled<Node>);
 }
 
 template <typename K, typename V>

@@ -36,6 +36,13 @@ public:
     // Whether every node's stored height is exact and its subtrees differ by at most one level:
     // the invariant that every operation keeps.
     bool isBalanced();
+
+    // Reads that change nothing, through a const map too: whether the key is present, and its
+    // value or null (tryFind, as the other maps have it, without a copy or an exception).
+    bool contains(const K& key) const;
+    using twinscan::detail::TreeMap<K, V, AVLTreeNode<K, V>, twinscan::detail::errorText::avlGetMax,
+                                    twinscan::detail::errorText::avlGetMin>::tryFind;
+    const V* tryFind(const K& key) const;
     // The first invariant of the whole tree that does not hold (search order, size, every node
     // reached once, exact heights, AVL balance), or an empty text.
     std::string verify() const;
@@ -51,6 +58,11 @@ private:
     // The AVL step of one node; its height upkeep and rotations are those of heightBalance.h.
     Node* balance(Node* current);
     bool isBalancedInSubtree(Node* current);
+
+    // The rule's hooks for the operations the maps share (treeMap.h): a search changes nothing,
+    // an insertion repairs its path.
+    Node* access(const K& key) override;
+    void afterAttach(const Node* added) override;
 };
 
 #include "AVLTree-inl.h"

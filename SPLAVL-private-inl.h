@@ -56,8 +56,27 @@ void SPLAVL<K, V>::resetRatio() {
 template <typename K, typename V>
 void SPLAVL<K, V>::insertInSubtree(K&& key, V&& value) {
     using namespace twinscan::detail;
-    Node* added = this->attachOrThrow(std::move(key), std::move(value), errorText::splavlInsert);
+    restructureSearchPath(
+        this->attachOrThrow(std::move(key), std::move(value), errorText::splavlInsert));
+}
+
+template <typename K, typename V>
+SPLAVLNode<K, V>* SPLAVL<K, V>::access(const K& key) {
+    countAndMeasure();
+    countAndMeasure();
+    return Base::access(key);
+}
+
+template <typename K, typename V>
+void SPLAVL<K, V>::afterAccess(const Node* found) {
+    restructureSearchPath(found);
+    resetRatio();
+}
+
+template <typename K, typename V>
+void SPLAVL<K, V>::afterAttach(const Node* added) {
     restructureSearchPath(added);
+    resetRatio();
 }
 
 // In splay mode nothing rotates and only the heights along the path are refreshed; in balance

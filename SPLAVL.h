@@ -98,6 +98,19 @@ private:
     // Lifts `target`, the child of `current` on `side`, into current's place with one single
     // rotation.
     Node* splay(Node* current, const Node* target, Side side);
+
+    // The rule's hooks for the operations the maps share (treeMap.h): tryFind counts as find
+    // does, insertOrAssign as update does for a present key and as insert does for a new one
+    // (the descent that tells them apart changes neither the height nor the size that a
+    // measurement reads), and each restructures its path and resets the ratio as those do.
+    Node* access(const K& key) override;
+    void afterAccess(const Node* found) override;
+    void afterAttach(const Node* added) override;
+    void beforeAssign() override {
+        countAndMeasure();
+        countAndMeasure();
+    }
+    void beforeAttach() override { countAndMeasure(); }
 };
 
 #include "SPLAVL-inl.h"

@@ -16,7 +16,12 @@
 template <typename K, typename V>
 void SplayTree<K, V>::insertInSubtree(K&& key, V&& value) {
     using namespace twinscan::detail;
-    Node* added = this->attachOrThrow(std::move(key), std::move(value), errorText::splayInsert);
+    afterAttach(this->attachOrThrow(std::move(key), std::move(value), errorText::splayInsert));
+}
+
+template <typename K, typename V>
+void SplayTree<K, V>::afterAttach(const Node* added) {
+    using namespace twinscan::detail;
     splayToTop(
         this->path,
         [this, added](Node* parent, Side side, Side next) {

@@ -81,6 +81,11 @@ private:
     Node* leftRightRotate(Node* current);
     Node* rightLeftRotate(Node* current);
     int getHeightOfSubtree(Node* current);
+
+    // The rule's hooks for the operations the maps share (treeMap.h): a hit moves to the root, an
+    // insertion splays.
+    void afterAccess(const Node* found) override { liftToTop(found); }
+    void afterAttach(const Node* added) override;
 };
 
 #include "SplayTree-inl.h"

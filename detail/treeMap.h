@@ -9,6 +9,7 @@
 // The root is held in one way only: every operation works through its link, `&root`, which the
 // descent records as the first step of the path.
 
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "../BST.h"
 #include "nodePool.h"
 #include "treeCheck.h"
+#include "treeIterator.h"
 #include "treePaths.h"
 #include "treeWalks.h"
 
@@ -31,6 +33,8 @@ public:
 
     int getSize() override { return size; }
     bool isEmpty() override { return size == 0; }
+    int getSize() const { return size; }
+    bool isEmpty() const { return size == 0; }
     K getMax() override {
         if (isEmpty()) throw std::runtime_error(emptyMaxText);
         return getMaxInSubtree(root);
@@ -50,6 +54,80 @@ public:
     }
     Queue<Pair<K, V>>* getLevelOrder() override {
         return filledQueue<K, V>(size, [this](auto* it) { appendLevelOrder(root, it); });
+    }
+
+    // Iteration in ascending key order (iterators dereference to an entry with `first`, the key,
+    // and `second`, the value; see treeIterator.h for when they stay valid). Iterating changes no
+    // shape, in any map, and a full pass is O(n).
+    using iterator = TreeIterator<Node, false>;
+    using const_iterator = TreeIterator<Node, true>;
+    using reverse_iterator = std::reverse_iterator<iterator>;
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+    iterator begin() { return at<false>(pathToFirst(root)); }
+    iterator end() { return at<false>({}); }
+    const_iterator begin() const { return at<true>(pathToFirst(root)); }
+    const_iterator end() const { return at<true>({}); }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+    reverse_iterator rbegin() { return reverse_iterator(end()); }
+    reverse_iterator rend() { return reverse_iterator(begin()); }
+    const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+    const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+
+    // The first entry whose key is not before `key` (lowerBound) or is after it (upperBound), or
+    // end(). One descent, O(height); neither changes the shape, in any map.
+    iterator lowerBound(const K& key) { return at<false>(pathToBound(root, key, false)); }
+    iterator upperBound(const K& key) { return at<false>(pathToBound(root, key, true)); }
+    const_iterator lowerBound(const K& key) const {
+        return at<true>(pathToBound(root, key, false));
+    }
+    const_iterator upperBound(const K& key) const { return at<true>(pathToBound(root, key, true)); }
+
+    // Calls `visit(key, value)` for every entry with a key in [low, high), in ascending order:
+    // O(height + k) for k entries visited. Changes no shape.
+    template <typename Visit>
+    void visitRange(const K& low, const K& high, Visit visit) const {
+        for (const_iterator it = lowerBound(low); it != end(); ++it) {
+            auto entry = *it;
+            if (!(compareKeys(entry.first, high) < 0)) break;
+            visit(entry.first, entry.second);
+        }
+    }
+
+    // The value stored for `key`, or null when there is none: no exception and no copy. A hit is
+    // a lookup as find makes it, restructuring a self-adjusting map as find does; a miss changes
+    // nothing. The pointer stays valid until the entry is removed.
+    V* tryFind(const K& key) {
+        Node* found = access(key);
+        return found != nullptr ? &found->value : nullptr;
+    }
+
+    // Stores `value` for `key` with one descent: as insert does for a new key (returns true), and
+    // for a present one as update does (returns false). A call that throws changes nothing.
+    bool insertOrAssign(K key, V value) {
+        Node** link = descend(&root, key, path);
+        if (*link != nullptr) {
+            beforeAssign();
+            (*link)->value = std::move(value);
+            afterAccess(*link);
+            return false;
+        }
+        beforeAttach();
+        Node* added = nodes.create(std::move(key), std::move(value));
+        *link = added;
+        ++size;
+        afterAttach(added);
+        return true;
+    }
+
+    // Removes every entry, and gives back every block and the path's storage.
+    void clear() noexcept {
+        traverseAndDelete(root);
+        root = nullptr;
+        size = 0;
+        path.release();
+        path.changed();
     }
 
     // Gives back to the heap what the map holds beyond its entries: every block of the node pool
@@ -112,6 +190,22 @@ protected:
         return root->key;
     }
 
+    // The rule's hooks for the operations written here once. `access` finds a key as the map's
+    // find does (restructuring on a hit, with nothing changed on a miss); `afterAccess` is what a
+    // successful search does along `path`, `afterAttach` what an insertion does once its leaf
+    // hangs at the end of `path`; `beforeAssign` and `beforeAttach` what insertOrAssign does once
+    // its descent has found the key present or absent, before it changes anything. By default a
+    // search changes nothing.
+    virtual Node* access(const K& key) {
+        Node* found = locate(&root, key, path);
+        if (found != nullptr) afterAccess(found);
+        return found;
+    }
+    virtual void afterAccess(const Node* /*found*/) {}
+    virtual void afterAttach(const Node* added) = 0;
+    virtual void beforeAssign() {}
+    virtual void beforeAttach() {}
+
     // The first invariant of the whole tree that does not hold, or an empty text (treeCheck.h).
     std::string treeFault(TreeRules rules) const { return detail::treeFault(root, size, rules); }
 
@@ -121,6 +215,11 @@ protected:
     void buildInOrder(Node* current, Queue<Pair<K, V>>* it) { appendInOrder(current, it); }
     void buildPostOrder(Node* current, Queue<Pair<K, V>>* it) { appendPostOrder(current, it); }
     void traverseAndDelete(Node* current) { deleteSubtree(current, nodes); }
+
+    template <bool constant>
+    TreeIterator<Node, constant> at(std::vector<Node*> ancestors) const {
+        return iteratorAt<Node, constant>(&root, &path.changes, std::move(ancestors));
+    }
 
     int size = 0;
     Node* root = nullptr;

@@ -82,15 +82,25 @@ public:
     TreePath() = default;
     TreePath(const TreePath&) = delete;
     TreePath& operator=(const TreePath&) = delete;
-    // A moved-from path holds no storage; what it recorded is gone.
+    // A moved-from path holds no storage; what it recorded is gone. Both maps' shapes change.
     TreePath(TreePath&& other) noexcept
-        : steps(std::move(other.steps)), end(std::exchange(other.end, nullptr)) {}
+        : steps(std::move(other.steps)), end(std::exchange(other.end, nullptr)) {
+        ++other.changes;
+    }
     TreePath& operator=(TreePath&& other) noexcept {
         steps = std::move(other.steps);
         end = std::exchange(other.end, nullptr);
         other.steps.clear();
+        ++changes;
+        ++other.changes;
         return *this;
     }
+
+    // How many times the tree may have changed shape: every descent that records a path (each
+    // one may be followed by a change), and whatever else the map says changed it. Iterators
+    // compare it with what it was when they were made.
+    unsigned long changes = 0;
+    void changed() { ++changes; }
 
     int depth() const { return static_cast<int>(end - steps.data()); }
 
@@ -143,6 +153,7 @@ template <typename Node, typename K>
 Node** descend(Node** top, const K& key, TreePath<Node>& path) {
     PathStep<Node>* cursor = path.steps.data();
     PathStep<Node>* limit = cursor + path.steps.size();
+    path.changed();
     SearchKey<K> sought(key);
     Node** link = top;
     for (Node* node = *link; node != nullptr; node = *link) {

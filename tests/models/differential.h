@@ -83,13 +83,26 @@ inline Outcome success(long result = 0) {
 }
 
 inline std::string describe(const Outcome& o) {
-    return o.failed ? "error \"" + o.text + "\"" : "result " + std::to_string(o.result);
+    if (o.failed) return "error \"" + o.text + "\"";
+    return o.text.empty() ? "result " + std::to_string(o.result) : o.text;
 }
 
-enum Operation { Insert, Remove, Update, Find, Contains, Extremes, OperationCount };
+enum Operation {
+    Insert,
+    Remove,
+    Update,
+    Find,
+    Contains,
+    Extremes,
+    TryFind,
+    InsertOrAssign,
+    Bounds,
+    OperationCount
+};
 
 inline const char* nameOf(int operation) {
-    static const char* names[] = {"insert", "remove", "update", "find", "contains", "extremes"};
+    static const char* names[] = {"insert",  "remove",   "update",         "find",  "contains",
+                                  "extremes", "tryFind", "insertOrAssign", "bounds"};
     return names[operation];
 }
 
@@ -118,7 +131,9 @@ public:
             operation == Insert
                 ? present
                 : (operation == Remove || operation == Update || operation == Find) && !present;
-        if (mustFail) before.read(map);
+        // These change nothing either: a miss of tryFind, and the bounds.
+        bool mustKeep = mustFail || (operation == TryFind && !present) || operation == Bounds;
+        if (mustKeep) before.read(map);
         Outcome got, want;
         switch (operation) {
             case Insert:
@@ -144,19 +159,36 @@ public:
                 got = outcomeOf([&] { return static_cast<long>(map.contains(key)); });
                 want = success(present);
                 break;
+            case TryFind:
+                got = outcomeOf([&] {
+                    auto* value = map.tryFind(key);
+                    return value != nullptr ? static_cast<long>(*value) : missing;
+                });
+                want = success(present ? expected[key] : missing);
+                break;
+            case InsertOrAssign:
+                got = outcomeOf([&] { return static_cast<long>(map.insertOrAssign(key, value)); });
+                want = success(!present);
+                expected[key] = value;
+                break;
+            case Bounds:
+                got = bounds(map, map.lowerBound(key), map.upperBound(key));
+                want = bounds(expected, expected.lower_bound(key), expected.upper_bound(key));
+                break;
             default:
                 return checkExtremes();
         }
         if (!(got == want)) return differs(operation, key, value, got, want, "std::map");
         if constexpr (hasModel) {
-            Outcome modelled = applyToModel(operation, key, value);
+            Outcome modelled = applyToModel(operation, key, value, present);
             if (!(got == modelled))
                 return differs(operation, key, value, got, modelled, "the model");
         }
-        if (mustFail) {
+        if (mustKeep) {
             after.read(map);
             if (!(after == before))
-                return std::string(nameOf(operation)) + " failed but changed the map";
+                return std::string(nameOf(operation)) +
+                       (mustFail ? " failed but changed the map" : " changed the map");
         }
         return checkState();
     }
@@ -172,6 +204,8 @@ public:
         ShapeFacts facts = shapes.read(keys);
         drainInto(map.getInOrder(), inOrder);
         std::ostringstream fault;
+        std::string iterated = iterationFault();
+        if (!iterated.empty()) return iterated;
         if (map.getSize() != static_cast<int>(expected.size()))
             fault << "size " << map.getSize() << ", expected " << expected.size();
         else if (!std::equal(inOrder.begin(), inOrder.end(), expected.begin(), expected.end(),
@@ -208,7 +242,7 @@ private:
     std::vector<int> keys;
     ShapeReader shapes;
 
-    Outcome applyToModel(int operation, int key, int value) {
+    Outcome applyToModel(int operation, int key, int value, bool present) {
         if constexpr (hasModel) {
             switch (operation) {
                 case Insert:
@@ -219,11 +253,51 @@ private:
                     return outcomeOf([&] { return model->update(key, value), 0L; });
                 case Find:
                     return outcomeOf([&] { return static_cast<long>(model->find(key)); });
+                case TryFind: {  // a hit as find, a miss as a failed find
+                    Outcome found = outcomeOf([&] { return static_cast<long>(model->find(key)); });
+                    return found.failed ? success(missing) : found;
+                }
+                case InsertOrAssign: {  // update for a present key, else insert
+                    Outcome done = outcomeOf([&] {
+                        return present ? model->update(key, value) : model->insert(key, value), 0L;
+                    });
+                    return done.failed ? done : success(!present);
+                }
+                case Bounds:
+                    return bounds(expected, expected.lower_bound(key), expected.upper_bound(key));
                 default:
                     return outcomeOf([&] { return static_cast<long>(model->contains(key)); });
             }
         }
         return Outcome();
+    }
+
+    // What tryFind gives for a key not in the map.
+    static constexpr long missing = -1000000007L;
+
+    // The entries at a lower and an upper bound, as a text: "lower k=v, upper k=v" ("end").
+    template <typename Container, typename Iterator>
+    static Outcome bounds(const Container& container, Iterator lower, Iterator upper) {
+        auto describeAt = [&](Iterator it) {
+            if (it == container.end()) return std::string("end");
+            std::pair<int, int> entry = *it;
+            return std::to_string(entry.first) + "=" + std::to_string(entry.second);
+        };
+        Outcome outcome;
+        outcome.text = "lower " + describeAt(lower) + ", upper " + describeAt(upper);
+        return outcome;
+    }
+
+    // Iterating forward and backward visits std::map's entries in order, and changes nothing.
+    std::string iterationFault() {
+        std::vector<std::pair<int, int>> forward, backward;
+        for (auto it = map.begin(); it != map.end(); ++it) forward.push_back(*it);
+        for (auto it = map.end(); it != map.begin();) backward.push_back(*--it);
+        std::reverse(backward.begin(), backward.end());
+        std::vector<std::pair<int, int>> wanted(expected.begin(), expected.end());
+        if (forward != wanted) return "iterating forward differs from std::map's entries";
+        if (backward != wanted) return "iterating backward differs from std::map's entries";
+        return {};
     }
 
     static std::string differs(int operation, int key, int value, const Outcome& got,

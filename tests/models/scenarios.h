@@ -45,8 +45,10 @@ public:
                                   differential::Insert,   differential::Remove,
                                   differential::Update,   differential::Find,
                                   differential::Contains, differential::Contains,
-                                  differential::Extremes, Configure};
-        op.what = mix[data[at] % 10];
+                                  differential::Extremes, Configure,
+                                  differential::TryFind,  differential::InsertOrAssign,
+                                  differential::Bounds};
+        op.what = mix[data[at] % (sizeof mix / sizeof mix[0])];
         op.key = data[at + 1] % keyRange;
         op.value = data[at + 2];
         at += 3;

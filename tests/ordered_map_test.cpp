@@ -1,0 +1,166 @@
+// What every map offers as an ordered map beside its design operations: iteration usable by
+// range-for and the standard algorithms, search by order, lookups that may miss, clear, and const
+// reads. (The differential runner checks iteration, bounds, tryFind and insertOrAssign against
+// std::map after random operations; these are the cases it cannot show.)
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <numeric>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AVLTree.h"
+#include "SPLAVL.h"
+#include "SplayTree.h"
+#include "mapReadings.h"
+
+namespace {
+
+template <typename Map>
+class OrderedMap : public testing::Test {};
+
+using Maps = testing::Types<AVLTree<int, std::string>, SplayTree<int, std::string>,
+                            SPLAVL<int, std::string>>;
+TYPED_TEST_SUITE(OrderedMap, Maps);
+
+// Keys 0, 10, ..., 190 inserted in a shuffled order.
+template <typename Map>
+void fill(Map& map) {
+    std::vector<int> keys(20);
+    std::iota(keys.begin(), keys.end(), 0);
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(3));
+    for (int key : keys) map.insert(key * 10, std::to_string(key * 10));
+}
+
+TYPED_TEST(OrderedMap, IteratesInKeyOrderWithRangeForAndTheAlgorithms) {
+    TypeParam map;
+    EXPECT_TRUE(map.begin() == map.end());
+    fill(map);
+    auto shapeBefore = drain(map.getPreOrder());
+    int expected = 0;
+    for (auto [key, value] : map) {
+        EXPECT_EQ(key, expected);
+        EXPECT_EQ(value, std::to_string(expected));
+        expected += 10;
+    }
+    EXPECT_EQ(expected, 200);
+    EXPECT_EQ(std::distance(map.begin(), map.end()), 20);
+    EXPECT_EQ(std::count_if(map.begin(), map.end(),
+                            [](const auto& entry) { return entry.first % 20 == 0; }),
+              10);
+    std::vector<std::pair<int, std::string>> copied(map.begin(), map.end());
+    EXPECT_EQ(copied.front(), std::make_pair(0, std::string("0")));
+    std::vector<int> backwards;
+    for (auto it = map.rbegin(); it != map.rend(); ++it) backwards.push_back((*it).first);
+    EXPECT_EQ(backwards.front(), 190);
+    EXPECT_EQ(backwards.back(), 0);
+    // Values can be changed through an iterator; that changes no shape.
+    for (auto it = map.begin(); it != map.end(); ++it) it->second += "!";
+    EXPECT_EQ(map.begin()->second, "0!");
+    EXPECT_EQ(drain(map.getPreOrder()).size(), shapeBefore.size());
+    auto shapeAfter = drain(map.getPreOrder());
+    for (std::size_t i = 0; i < shapeAfter.size(); ++i)
+        EXPECT_EQ(shapeAfter[i].first, shapeBefore[i].first) << "iteration restructured the map";
+    // Through a const map too.
+    const TypeParam& readOnly = map;
+    EXPECT_EQ(readOnly.getSize(), 20);
+    EXPECT_FALSE(readOnly.isEmpty());
+    EXPECT_EQ(std::prev(readOnly.end())->first, 190);
+}
+
+TYPED_TEST(OrderedMap, BoundsAndRangesFollowStdMapAndChangeNoShape) {
+    TypeParam map;
+    std::map<int, std::string> reference;
+    fill(map);
+    for (int key = 0; key < 200; key += 10) reference[key] = std::to_string(key);
+    auto shapeBefore = drain(map.getPreOrder());
+    for (int key = -5; key <= 205; ++key) {
+        auto lower = map.lowerBound(key);
+        auto upper = map.upperBound(key);
+        auto wantLower = reference.lower_bound(key);
+        auto wantUpper = reference.upper_bound(key);
+        ASSERT_EQ(lower == map.end(), wantLower == reference.end()) << key;
+        ASSERT_EQ(upper == map.end(), wantUpper == reference.end()) << key;
+        if (wantLower != reference.end()) EXPECT_EQ(lower->first, wantLower->first);
+        if (wantUpper != reference.end()) EXPECT_EQ(upper->first, wantUpper->first);
+        // Stepping back from a bound is the entry before it.
+        if (wantLower != reference.begin())
+            EXPECT_EQ(std::prev(lower)->first, std::prev(wantLower)->first);
+    }
+    for (auto [low, high] : {std::pair{-10, 300}, std::pair{15, 95}, std::pair{20, 20},
+                             std::pair{40, 41}, std::pair{190, 191}, std::pair{195, 300}}) {
+        std::vector<int> visited, wanted;
+        map.visitRange(low, high, [&](int key, const std::string&) { visited.push_back(key); });
+        for (auto it = reference.lower_bound(low); it != reference.lower_bound(high); ++it)
+            if (low < high) wanted.push_back(it->first);
+        EXPECT_EQ(visited, wanted) << "[" << low << ", " << high << ")";
+    }
+    auto shapeAfter = drain(map.getPreOrder());
+    ASSERT_EQ(shapeAfter.size(), shapeBefore.size());
+    for (std::size_t i = 0; i < shapeAfter.size(); ++i)
+        EXPECT_EQ(shapeAfter[i].first, shapeBefore[i].first) << "a bound restructured the map";
+}
+
+TYPED_TEST(OrderedMap, MissesWithoutAnExceptionAndUpsertsInOneCall) {
+    TypeParam map;
+    fill(map);
+    EXPECT_EQ(map.tryFind(15), nullptr);
+    std::string* found = map.tryFind(70);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(*found, "70");
+    *found = "seventy";
+    EXPECT_EQ(map.find(70), "seventy");
+    EXPECT_TRUE(map.insertOrAssign(15, "new"));
+    EXPECT_FALSE(map.insertOrAssign(15, "newer"));
+    EXPECT_EQ(map.find(15), "newer");
+    EXPECT_EQ(map.getSize(), 21);
+    EXPECT_EQ(map.verify(), "");
+}
+
+TYPED_TEST(OrderedMap, ClearEmptiesTheMapWhichStaysUsable) {
+    TypeParam map;
+    fill(map);
+    map.clear();
+    EXPECT_TRUE(map.isEmpty());
+    EXPECT_EQ(map.getHeight(), -1);
+    EXPECT_TRUE(map.begin() == map.end());
+    EXPECT_EQ(map.verify(), "");
+    map.insert(1, "one");
+    EXPECT_EQ(map.find(1), "one");
+}
+
+#ifndef NDEBUG
+// With assertions on, an iterator used after its map changed shape stops the program with a
+// message, instead of reading nodes that moved or went away.
+TYPED_TEST(OrderedMap, AStaleIteratorIsCaught) {
+    TypeParam map;
+    fill(map);
+    auto it = map.begin();
+    map.remove(0);
+    EXPECT_DEATH(static_cast<void>(*it), "an iterator was used after its map changed shape");
+}
+#endif
+
+// The AVL tree's reads change nothing, so a const map offers them.
+TEST(ConstAvlTree, ReadsThroughAConstReference) {
+    AVLTree<std::string, int> map;
+    for (int i = 0; i < 100; ++i) map.insert("key" + std::to_string(i), i);
+    const AVLTree<std::string, int>& readOnly = map;
+    EXPECT_TRUE(readOnly.contains("key42"));
+    EXPECT_FALSE(readOnly.contains("key420"));
+    ASSERT_NE(readOnly.tryFind("key7"), nullptr);
+    EXPECT_EQ(*readOnly.tryFind("key7"), 7);
+    EXPECT_EQ(readOnly.tryFind("nothing"), nullptr);
+    EXPECT_EQ(readOnly.lowerBound("key5")->first, "key5");
+    EXPECT_EQ(readOnly.upperBound("key5")->first, "key50");
+    int visited = 0;
+    readOnly.visitRange("key1", "key2", [&](const std::string&, int) { ++visited; });
+    EXPECT_EQ(visited, 11);  // key1, key10 ... key19
+}
+
+}  // namespace
