@@ -375,19 +375,27 @@ void readUntilLines(int fd, std::string& text, long lines) {
 }
 
 // The report fails partway through the hybrid series: the test reads a number of lines, then
-// closes its end of the pipe. The file list is a named pipe that the test writes once per run, so
-// each run waits at its start until the test lets it go. The test lets a run go once the run
-// before has written its line (the header, for the first run), and so the list is closed again;
-// it lets the run whose line must fail go only after it has stopped reading. Every run's list
-// names a missing document: each run that starts says so once on standard error, so the messages
-// count the runs. After the last run it lets go, the list is a plain file, so that a run that
-// should not have started does not wait either.
+// closes its end of the pipe. Each run's file list names a document that is a named pipe of its
+// own, gateN for run N, so each run waits at its first document until the test lets it go. (A
+// pipe is read only once in a series, so each run needs a new one.) The test lets a run go once
+// the run before has written its line (the header, for the first run), and it lets the run whose
+// line must fail go only after it has stopped reading. While a run waits at its gate it has read
+// its list, which the test then replaces with the next run's. Every list also names a missing
+// document: each run that starts says so once on standard error, so the messages count the runs.
+// The list after the last run the test lets go names no gate, so that a run that should not have
+// started does not wait either.
 TEST_F(CommandLine, AWriteFailingPartwayThroughTheSeriesEndsIt) {
     const std::string list = (folder / "files.txt").string(), later = (folder / "later").string();
-    const std::string names = "missing.txt\n";
+    auto gate = [&](int run) { return (folder / ("gate" + std::to_string(run))).string(); };
+    auto listFor = [&](int run) {
+        std::string gated = run > 0 ? "gate" + std::to_string(run) + "\n" : "";
+        file("later", gated + "missing.txt\n");
+        EXPECT_EQ(std::rename(later.c_str(), list.c_str()), 0);
+    };
     for (int runsThatReport : {0, 2}) {
         SCOPED_TRACE(std::to_string(runsThatReport) + " result lines before the failure");
-        ASSERT_EQ(mkfifo(list.c_str(), 0600), 0);
+        ASSERT_EQ(mkfifo(gate(1).c_str(), 0600), 0);
+        listFor(1);
         Started twinscan =
             start({"files.txt", "2", "0"}, Conditions{RLIM_INFINITY, Output::PipeToTest});
         std::string received;
@@ -395,22 +403,26 @@ TEST_F(CommandLine, AWriteFailingPartwayThroughTheSeriesEndsIt) {
             readUntilLines(twinscan.outRead, received, 3 + run - 1);
             if (std::count(received.begin(), received.end(), '\n') < 3 + run - 1) {
                 ADD_FAILURE() << "the report ended before run " << run << ":\n" << received;
-                break;  // twinscan is gone: no run will open the list
+                break;  // twinscan is gone: no run will open the gate
             }
             bool lineMustFail = run == runsThatReport + 1;
             if (lineMustFail) close(twinscan.outRead);
-            int gate = open(list.c_str(), O_WRONLY);  // waits until the run opens the list
-            if (gate < 0) {
-                ADD_FAILURE() << "the list could not be opened for writing";
-                kill(twinscan.child, SIGKILL);  // it would wait for the list for ever
+            int opened = open(gate(run).c_str(), O_WRONLY);  // waits until the run opens it
+            if (opened < 0) {
+                ADD_FAILURE() << "gate " << run << " could not be opened for writing";
+                kill(twinscan.child, SIGKILL);  // it would wait for the gate for ever
                 break;
             }
             if (lineMustFail) {
-                file("later", names);
-                EXPECT_EQ(std::rename(later.c_str(), list.c_str()), 0);
+                listFor(0);
+            } else {
+                EXPECT_EQ(mkfifo(gate(run + 1).c_str(), 0600), 0);
+                listFor(run + 1);
             }
-            EXPECT_EQ(write(gate, names.data(), names.size()), static_cast<ssize_t>(names.size()));
-            close(gate);
+            const std::string words = "a few words\n";
+            EXPECT_EQ(write(opened, words.data(), words.size()),
+                      static_cast<ssize_t>(words.size()));
+            close(opened);
         }
         Result result = finish(twinscan);
         EXPECT_EQ(result.status, 1);
@@ -420,7 +432,7 @@ TEST_F(CommandLine, AWriteFailingPartwayThroughTheSeriesEndsIt) {
         for (int run = 0; run < runsThatReport + 1; ++run)
             messages += "Specific file did not open.\n";
         EXPECT_EQ(result.err, messages + "twinscan: could not write the report\n");
-        std::filesystem::remove(list);
+        for (int run = 1; run <= runsThatReport + 2; ++run) std::filesystem::remove(gate(run));
     }
 }
 

@@ -272,10 +272,16 @@ TEST_F(Comparing, OneDocumentIsMeasuredButNeverCompared) {
 TEST_F(Comparing, CleanUpDeletesEveryMapOnceAndLeavesTheList) {
     add("A", {});
     add("B", {{"p", 1}});
+    add("a name longer than a short string holds", {});
     log.clear();
     cleanUp(docs);
-    EXPECT_EQ(log, (std::vector<std::string>{"A delete", "B delete"}));
-    EXPECT_EQ(docs->getSize(), 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"A delete", "B delete",
+                                             "a name longer than a short string holds delete"}));
+    std::vector<std::string> names;
+    for (int i = 0; i < docs->getSize(); ++i) names.push_back(docs->get(i).first);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"A", "B", "a name longer than a short string holds"}))
+        << "the entries stay, in their order";
     delete docs;
     docs = new CircularArrayList<Document>();
     cleanUp(docs);  // an empty list: nothing to do
