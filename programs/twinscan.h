@@ -306,24 +306,27 @@ private:
     }
 };
 
-// Reads through another stream buffer and keeps a copy of every byte it passes on. A stream would
-// take memory running out for an input error and go on, so when the copy cannot grow, the input
-// ends there and ranOut() says why. An input error of the source goes through as it came.
+// Reads through another stream buffer and keeps a copy of every byte it passes on. When the copy
+// cannot grow, it is dropped (its memory is free again) and the reading goes on without one:
+// copied() then says the copy is not whole, and the reader decides what that means. A stream
+// would take memory running out for an input error, so it never sees that failure. An input
+// error of the source goes through as it came.
 class CopyingBuffer : public std::streambuf {
 public:
     CopyingBuffer(std::streambuf* source, std::string& copy) : source(source), copy(copy) {}
-    bool ranOut() const { return memoryRanOut; }
+    bool copied() const { return whole; }
 
 protected:
     int_type underflow() override {
-        if (memoryRanOut) return traits_type::eof();
         std::streamsize got = source->sgetn(chunk, sizeof chunk);
         if (got <= 0) return traits_type::eof();
-        try {
-            copy.append(chunk, static_cast<std::size_t>(got));
-        } catch (const std::bad_alloc&) {
-            memoryRanOut = true;
-            return traits_type::eof();
+        if (whole) {
+            try {
+                copy.append(chunk, static_cast<std::size_t>(got));
+            } catch (const std::bad_alloc&) {
+                std::string().swap(copy);
+                whole = false;
+            }
         }
         setg(chunk, chunk, chunk + got);
         return traits_type::to_int_type(chunk[0]);
@@ -332,7 +335,7 @@ protected:
 private:
     std::streambuf* source;
     std::string& copy;
-    bool memoryRanOut = false;
+    bool whole = true;
     char chunk[8192];
 };
 
@@ -375,8 +378,10 @@ MapMadeBy<MakeMap>* storeDoc(const std::string& fileName, int phraseSize, MakeMa
             CopyingBuffer copying(file.rdbuf(), read.bytes);
             std::istream text(&copying);
             readToItsEnd = read.readToItsEnd = countPhrases(text, map.get(), phraseSize);
-            if (copying.ranOut()) throw std::bad_alloc();
-            if (!readToItsEnd) std::string().swap(read.bytes);  // a failure needs no bytes
+            // A document read whole whose bytes could not all be kept: memory has run out for
+            // the runs to come. One that failed is kept as its failure, which needs no bytes.
+            if (readToItsEnd && !copying.copied()) throw std::bad_alloc();
+            if (!readToItsEnd) std::string().swap(read.bytes);
             read.bytes.shrink_to_fit();
         }
         inputs->keep(fileName, std::move(read));

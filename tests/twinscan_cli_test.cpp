@@ -12,8 +12,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -286,10 +288,10 @@ constexpr bool memoryCanBeLimited = true;
 #endif
 
 // A case of hostile input: the file list (its text, or the path of a special file), the other
-// two arguments, and what twinscan must do, with 64 MB of address space where `limited`.
+// two arguments, and what twinscan must do, with `memory` bytes of address space where `limited`.
 struct Hostile {
     const char* what;
-    std::string list;  // the text of files.txt, unless `listPath` is set
+    std::string list;  // the text of files.txt, unless `listPath` is set or the list is piped
     std::string listPath;
     const char* phraseSize;
     const char* selector;
@@ -298,16 +300,86 @@ struct Hostile {
     size_t reportLines;  // header and result lines on standard output
     const char* needs;   // a special file the case reads, skipped where the system lacks it
     bool limited = true;
+    rlim_t memory = 64 << 20;
+    // Standard error is `err` after any number of these lines (documents that did not open).
+    const char* repeated = nullptr;
+    // `err` is followed by the name of a document (any), and a newline.
+    bool nameFollows = false;
+    // The list comes through a pipe, as from a process substitution (<(...)), instead of a file.
+    bool pipedList = false;
+    // A named pipe of this name in the folder, written once with a document's text; twinscan
+    // must not open it again.
+    const char* fifo = nullptr;
 };
 
-TEST_F(CommandLine, HostileInputGivesAClearMessageAndACleanExit) {
+std::string times(int count, const std::string& line) {
+    std::string lines;
+    for (int i = 0; i < count; ++i) lines += line;
+    return lines;
+}
+
+// Standard error as a case expects it: `repeated` lines, then the case's own message.
+void expectMessages(const Hostile& c, const std::string& allOfIt) {
+    size_t start = 0;
+    if (c.repeated != nullptr)
+        for (size_t length = std::strlen(c.repeated);
+             allOfIt.compare(start, length, c.repeated) == 0;)
+            start += length;
+    std::string err = allOfIt.substr(start);
+    if (!c.nameFollows) {
+        EXPECT_EQ(err, c.err) << c.what;
+        return;
+    }
+    ASSERT_EQ(err.compare(0, c.err.size(), c.err), 0) << c.what << ": " << err.substr(0, 200);
+    std::string name = err.substr(c.err.size());
+    EXPECT_GT(name.size(), 1u) << c.what;
+    EXPECT_EQ(name.find('\n'), name.size() - 1) << c.what << ": one line, ended";
+}
+
+// Runs each case: its inputs made, twinscan run on them, its exit and messages checked.
+class HostileInput : public CommandLine {
+protected:
+    const std::string ranOut = "twinscan: memory ran out while loading ";
+    const char* didNotOpen = "Specific file did not open.\n";
+
+    template <size_t count>
+    void expectSoundEnds(const Hostile (&cases)[count]) {
+        for (const Hostile& c : cases) {
+            if ((c.needs && !std::filesystem::exists(c.needs)) ||
+                (c.limited && !memoryCanBeLimited))
+                continue;
+            std::unique_ptr<FilledPipe> pipedList;
+            if (c.pipedList) pipedList = std::make_unique<FilledPipe>(c.list);
+            std::string list = pipedList            ? pipedList->path()
+                               : c.listPath.empty() ? file("files.txt", c.list)
+                                                    : c.listPath;
+            std::unique_ptr<FedFifo> fifo;
+            if (c.fifo)
+                fifo = std::make_unique<FedFifo>((folder / c.fifo).string(), "the cat sat\n");
+            rlim_t memory = c.limited ? c.memory : RLIM_INFINITY;
+            Result result = run({list, c.phraseSize, c.selector}, Conditions{memory, Output::File});
+            EXPECT_EQ(result.status, c.status) << c.what;
+            EXPECT_EQ(result.signal, 0) << c.what;
+            expectMessages(c, result.err);
+            EXPECT_EQ(result.outLines().size(), c.reportLines) << c.what << ":\n" << result.out;
+            if (fifo) {
+                fifo->stop();
+                EXPECT_EQ(fifo->readers(), 1) << c.what << ": how often the named pipe was opened";
+                fifo.reset();
+                std::filesystem::remove(folder / c.fifo);
+            }
+        }
+    }
+};
+
+TEST_F(HostileInput, GivesAClearMessageAndACleanExit) {
     corpus();
     std::string bigDocument;  // 20000 words: one phrase of 15000 of them takes about 80 KB
     for (int i = 0; i < 20000; ++i) bigDocument += "w" + std::to_string(i % 997) + " ";
     file("big.txt", bigDocument);
     std::string sameName;
     for (int i = 0; i < 100000; ++i) sameName += "one.txt\n";
-    const std::string ranOut = "twinscan: memory ran out while loading ";
+    const std::string missingSixTimes = times(6, didNotOpen);
 
     const Hostile cases[] = {
         {"a name with a NUL byte opens nothing",
@@ -315,25 +387,76 @@ TEST_F(CommandLine, HostileInputGivesAClearMessageAndACleanExit) {
          "Specific file did not open.\n", 4, nullptr, false},
         {"an endless word in a document", "/dev/zero\none.txt\n", "", "2", "2", 0,
          "twinscan: could not read the document /dev/zero to its end\n", 4, "/dev/zero"},
+        {"an endless word in a document, in the series", "/dev/zero\none.txt\n", "", "2", "0", 0,
+         times(6, "twinscan: could not read the document /dev/zero to its end\n"), 9, "/dev/zero"},
         {"an endless name in the list", "", "/dev/zero", "2", "1", 0,
          "twinscan: could not read the file list /dev/zero to its end\n", 4, "/dev/zero"},
+        {"an endless name in the list, in the series", "", "/dev/zero", "2", "0", 0,
+         times(6, "twinscan: could not read the file list /dev/zero to its end\n"), 9, "/dev/zero"},
         {"endless words", "one.txt\n/dev/urandom\n", "", "2", "2", 1, ranOut + "/dev/urandom\n", 3,
          "/dev/urandom"},
+        {"endless words, in the series", "one.txt\n/dev/urandom\n", "", "2", "0", 1,
+         ranOut + "/dev/urandom\n", 3, "/dev/urandom"},
         {"one document listed 100000 times", sameName, "", "3", "0", 1, ranOut + "one.txt\n", 3,
          nullptr},
         {"a phrase of 15000 words", "two.txt big.txt\n", "", "15000", "1", 1, ranOut + "big.txt\n",
          3, nullptr},
+        // Inputs that can be read only once: every run of the series must load the same
+        // documents, so every run finds the missing one.
+        {"a process substitution as the list", "one.txt missing.txt two.txt\n", "", "2", "0", 0,
+         missingSixTimes, 9, nullptr, false, 0, nullptr, false, true},
+        {"a named pipe as a document", "one.txt fifo.txt missing.txt\n", "", "2", "0", 0,
+         missingSixTimes, 9, nullptr, false, 0, nullptr, false, false, "fifo.txt"},
+        {"both", "fifo.txt one.txt missing.txt\n", "", "2", "0", 0, missingSixTimes, 9, nullptr,
+         false, 0, nullptr, false, true, "fifo.txt"},
+        {"both, in a single run", "fifo.txt one.txt missing.txt\n", "", "2", "2", 0, didNotOpen, 4,
+         nullptr, false, 0, nullptr, false, true, "fifo.txt"},
     };
-    for (const Hostile& c : cases) {
-        if ((c.needs && !std::filesystem::exists(c.needs)) || (c.limited && !memoryCanBeLimited))
-            continue;
-        std::string list = c.listPath.empty() ? file("files.txt", c.list) : c.listPath;
-        rlim_t memory = c.limited ? 64 << 20 : RLIM_INFINITY;
-        Result result = run({list, c.phraseSize, c.selector}, Conditions{memory, Output::File});
-        EXPECT_EQ(result.status, c.status) << c.what;
-        EXPECT_EQ(result.err, c.err) << c.what;
-        EXPECT_EQ(result.outLines().size(), c.reportLines) << c.what << ":\n" << result.out;
+    expectSoundEnds(cases);
+}
+
+// 20 MB of names of 20 to 60 letters, none of them a file, each too long to be held inside a
+// string.
+std::string manyLongNames() {
+    std::string names;
+    unsigned state = 3;
+    auto random = [&state](unsigned below) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % below;
+    };
+    while (names.size() < 20u << 20) {
+        for (unsigned n = 20 + random(41); n > 0; --n) names += static_cast<char>('a' + random(26));
+        names += '\n';
     }
+    return names;
+}
+
+// Memory runs out while thousands of long names are stored, each a document that did not open:
+// freeing them all must not need memory, or the message would never come. (Two tests, so that
+// they can run side by side.)
+TEST_F(HostileInput, MemoryRunningOutAmongManyLongNamesGivesItsMessage) {
+    const std::string names = manyLongNames();
+    const Hostile cases[] = {
+        {"20 MB of long names, 32 MiB", names, "", "2", "2", 1, ranOut, 3, nullptr, true, 32 << 20,
+         didNotOpen, true},
+        {"20 MB of long names, 56 MiB", names, "", "2", "2", 1, ranOut, 3, nullptr, true, 56 << 20,
+         didNotOpen, true},
+        {"20 MB of long names, 64 MiB", names, "", "2", "2", 1, ranOut, 3, nullptr, true, 64 << 20,
+         didNotOpen, true},
+    };
+    expectSoundEnds(cases);
+}
+
+TEST_F(HostileInput, MemoryRunningOutAmongEndlessOrKeptNamesGivesItsMessage) {
+    const Hostile cases[] = {
+        {"20 MB of long names, in the series", manyLongNames(), "", "2", "0", 1, ranOut, 3, nullptr,
+         true, 64 << 20, didNotOpen, true},
+        {"endless names", "", "/dev/urandom", "2", "2", 1, ranOut, 3, "/dev/urandom", true,
+         64 << 20, didNotOpen, true},
+        {"endless names, in the series", "", "/dev/urandom", "2", "0", 1, ranOut, 3, "/dev/urandom",
+         true, 64 << 20, didNotOpen, true},
+    };
+    expectSoundEnds(cases);
 }
 
 // A report that cannot be written stops twinscan at the first line that fails: a list that is
