@@ -32,6 +32,7 @@ enum class Output { File, FullDisk, Closed, ClosedPipe, ClosedPipeIgnored, PipeT
 struct Conditions {
     rlim_t memory = RLIM_INFINITY;  // address space, in bytes
     Output output = Output::File;
+    const char* program = TWINSCAN_PATH;
 };
 
 struct Result {
@@ -62,7 +63,8 @@ struct Started {
 
 class CommandLine : public TempFolder {
 protected:
-    // Runs the built twinscan with these arguments (no shell between), in the temporary folder.
+    // Runs the built twinscan (or the program the conditions name) with these arguments (no shell
+    // between), in the temporary folder.
     Result run(const std::vector<std::string>& arguments, Conditions conditions = {}) {
         return finish(start(arguments, conditions));
     }
@@ -111,11 +113,11 @@ protected:
             rlimit memory = {conditions.memory, conditions.memory};
             if (conditions.memory != RLIM_INFINITY && setrlimit(RLIMIT_AS, &memory) != 0)
                 _exit(126);
-            std::vector<char*> argv = {const_cast<char*>(TWINSCAN_PATH)};
+            std::vector<char*> argv = {const_cast<char*>(conditions.program)};
             for (const std::string& argument : arguments)
                 argv.push_back(const_cast<char*>(argument.c_str()));
             argv.push_back(nullptr);
-            execv(TWINSCAN_PATH, argv.data());
+            execv(conditions.program, argv.data());
             _exit(127);
         }
         if (pipeEnds[1] >= 0) close(pipeEnds[1]);
@@ -457,6 +459,88 @@ TEST_F(HostileInput, MemoryRunningOutAmongEndlessOrKeptNamesGivesItsMessage) {
          true, 64 << 20, didNotOpen, true},
     };
     expectSoundEnds(cases);
+}
+
+// makecorpus under hostile conditions: tight memory, a file or its closing line that cannot be
+// written. It writes each document before it makes the next, so a corpus far larger than its
+// memory is written whole; memory that runs out even so, or a write that fails, ends it with a
+// message and status 1.
+TEST_F(CommandLine, MakecorpusEndsSoundlyWhatEverStopsIt) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        rlim_t memory;
+        Output output;
+        const char* unwritable;  // a file of the corpus that is made /dev/full, or none
+        int status;
+        std::string err;
+        int files;  // regular files in the corpus folder afterwards, the list included
+    };
+    const std::string ranOut = "makecorpus: memory ran out while making c/doc01.txt\n";
+    const Case cases[] = {
+        {"a corpus six times the memory, written document by document",
+         {"c", "--docs", "100", "--words", "50000"},
+         96 << 20,
+         Output::File,
+         nullptr,
+         0,
+         "",
+         101},
+        {"a document larger than the memory",
+         {"c", "--docs", "10000", "--words", "10000000"},
+         128 << 20,
+         Output::File,
+         nullptr,
+         1,
+         ranOut,
+         0},
+        {"a report line that cannot be written",
+         {"c", "--docs", "2", "--words", "10"},
+         RLIM_INFINITY,
+         Output::FullDisk,
+         nullptr,
+         1,
+         "makecorpus: could not write the report\n",
+         3},
+        {"a document that cannot be written",
+         {"c", "--docs", "2", "--words", "10"},
+         RLIM_INFINITY,
+         Output::File,
+         "doc02.txt",
+         1,
+         "makecorpus: cannot write c/doc02.txt\n",
+         1},
+        {"a list that cannot be written",
+         {"c", "--docs", "2", "--words", "10"},
+         RLIM_INFINITY,
+         Output::File,
+         "files.txt",
+         1,
+         "makecorpus: cannot write c/files.txt\n",
+         2},
+    };
+    for (const Case& c : cases) {
+        if ((c.memory != RLIM_INFINITY && !memoryCanBeLimited) ||
+            ((c.output == Output::FullDisk || c.unwritable) &&
+             !std::filesystem::exists("/dev/full")))
+            continue;
+        std::filesystem::path corpus = folder / "c";
+        std::filesystem::remove_all(corpus);
+        std::filesystem::create_directory(corpus);
+        if (c.unwritable) std::filesystem::create_symlink("/dev/full", corpus / c.unwritable);
+        Result result = run(c.arguments, Conditions{c.memory, c.output, MAKECORPUS_PATH});
+        EXPECT_EQ(result.status, c.status) << c.what;
+        EXPECT_EQ(result.signal, 0) << c.what;
+        EXPECT_EQ(result.err, c.err) << c.what;
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(corpus))
+            files += entry.is_regular_file() ? 1 : 0;  // the symlink to /dev/full is none
+        EXPECT_EQ(files, c.files) << c.what;
+        if (c.output == Output::File && c.status == 0) {
+            EXPECT_EQ(result.out, "makecorpus: 100 documents in c, listed in c/files.txt\n");
+        }
+        std::filesystem::remove_all(corpus);
+    }
 }
 
 // A report that cannot be written stops twinscan at the first line that fails: a list that is
