@@ -5,7 +5,13 @@
 // the document is then loaded alone, and the list loaded as twinscan loads it, its names taken
 // from that folder: d, l, names of nothing, directories (. and ..), names holding a NUL. A slash
 // in the list becomes an underscore, which keeps every name inside the folder.
+//
+// Then the hybrid series: the six runs that share their inputs, with the list coming through a
+// pipe (as from a process substitution) and the name p naming another pipe that holds the
+// document. Each of them can be read only once, and every run must load the same documents, with
+// the same messages, as the list and the document give when read as files.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,12 +81,17 @@ void write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// The name p in the folder leads to this descriptor, which holds a pipe only during the series.
+constexpr int documentPipe = 200;
+
 // The folder the documents live in, made once and removed at exit; the process works in it
 // only while it loads the list.
 struct Folder {
     std::string path = (std::filesystem::temp_directory_path() / "fuzz-twinscan-XXXXXX").string();
     Folder() {
         if (mkdtemp(path.data()) == nullptr) std::abort();
+        std::string leads = "/dev/fd/" + std::to_string(documentPipe);
+        if (symlink(leads.c_str(), (path + "/p").c_str()) != 0) std::abort();
     }
     ~Folder() { std::filesystem::remove_all(path); }
 };
@@ -96,17 +107,65 @@ struct Loaded {
     List<Document>* docs = nullptr;
 };
 
-Loaded loadInFolder(int useAVL, int maxR, int maxC, int phraseSize) {
+Loaded loadInFolder(int useAVL, int maxR, int maxC, int phraseSize, const std::string& list = "l",
+                    SeriesInputs* inputs = nullptr) {
     std::string home = std::filesystem::current_path().string();
     std::ostringstream messages;
     std::streambuf* standardError = std::cerr.rdbuf(messages.rdbuf());
     if (chdir(folder().c_str()) != 0) std::abort();
     Loaded loaded;
-    loaded.docs = loadDocs("l", useAVL, maxR, maxC, phraseSize);
+    loaded.docs = loadDocs(list, useAVL, maxR, maxC, phraseSize, inputs);
     if (chdir(home.c_str()) != 0) std::abort();
     std::cerr.rdbuf(standardError);
     loaded.messages = messages.str();
     return loaded;
+}
+
+// A pipe holding `bytes`, with nobody to write more: its reading end, or -1 when the bytes do not
+// fit in it.
+int pipeHolding(const std::string& bytes) {
+    int ends[2];
+    if (pipe(ends) != 0) std::abort();
+    bool fits = bytes.size() <= static_cast<size_t>(fcntl(ends[1], F_GETPIPE_SZ)) &&
+                ::write(ends[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    close(ends[1]);
+    if (fits) return ends[0];
+    close(ends[0]);
+    return -1;
+}
+
+// The six runs of the series on the list and the document through pipes; `names` and `counts`
+// are what every run must load, `messages` what every run must say.
+std::string checkSeries(const std::string& document, const std::string& list, int phraseSize,
+                        const std::vector<std::string>& names, const std::vector<Counts>& counts,
+                        const std::string& messages) {
+    int listPipe = pipeHolding(list);
+    int held = pipeHolding(document);
+    std::string fault;
+    if (listPipe >= 0 && held >= 0 && dup2(held, documentPipe) == documentPipe) {
+        SeriesInputs inputs;
+        for (int maxC = 1; maxC < 300 && fault.empty(); maxC += 50) {
+            std::string run = "run " + std::to_string(maxC) + ": ";
+            Loaded loaded = loadInFolder(0, 40, maxC, phraseSize,
+                                         "/dev/fd/" + std::to_string(listPipe), &inputs);
+            OwnedDocuments<PhraseMap> docs(loaded.docs);
+            if (loaded.messages != messages) fault = run + "loading wrote: " + loaded.messages;
+            if (docs->getSize() != static_cast<int>(names.size()) && fault.empty())
+                fault = run + std::to_string(docs->getSize()) + " documents were loaded";
+            for (int i = 0; i < docs->getSize() && fault.empty(); ++i)
+                if (docs->get(i).first != names[i] || countsOf(docs->get(i).second) != counts[i])
+                    fault = run + "document " + std::to_string(i) + " (" + names[i] + ") differs";
+            for (int i = 0; i < docs->getSize() && i < 3 && fault.empty(); ++i)
+                for (int j = 0; j < docs->getSize() && j < 3; ++j)
+                    if (compare(docs->get(i).second, docs->get(j).second) !=
+                        overlapOf(counts[i], counts[j]))
+                        fault = run + "an overlap differs";
+        }
+    }
+    close(documentPipe);  // p leads nowhere again
+    if (held >= 0) close(held);
+    if (listPipe >= 0) close(listPipe);
+    return fault;
 }
 
 std::string check(const uint8_t* data, size_t size) {
@@ -155,7 +214,15 @@ std::string check(const uint8_t* data, size_t size) {
     for (int i = 0; i < docs->getSize(); ++i)
         if (countsOf(docs->get(i).second) != counts[i])
             return "comparing changed the counts of document " + std::to_string(i);
-    return "";
+
+    // In the series, p is the document through a pipe.
+    std::string seriesMessages;
+    for (size_t i = 0; i < names.size(); ++i) {
+        bool known = names[i] == "d" || names[i] == "l" || names[i] == "p";
+        if (!known) seriesMessages += "Specific file did not open.\n";
+        if (names[i] == "p") counts[i] = expected[0];
+    }
+    return checkSeries(document, list, phraseSize, names, counts, seriesMessages);
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 // Each run loads every document of the file list into a phrase-count map of its own, compares
 // every document with every other, and reports the processor time of loading, of comparing and
 // of both. useAVL 0 runs the hybrid map six times, with measuring intervals 1, 51, ..., 251 and
-// ratio limit 40; 1 runs the splay tree once; any other value runs the AVL tree once.
+// ratio limit 40; 1 runs the splay tree once; any other value runs the AVL tree once. Each run of
+// the six reads the regular files again; an input that is no regular file is read once.
 
 #include <ctime>
 #include <iostream>
@@ -30,11 +31,12 @@ bool reportWritten() {
 }
 
 // One run from nothing: load, compare, report, free. `label` starts the result line. The run's
-// documents are freed however it ends; when memory runs out, no result line is written.
+// documents are freed however it ends; when memory runs out, no result line is written. The runs
+// of a series share `inputs`, what was read of the inputs that can be read only once.
 bool timedRun(const std::string& label, const std::string& flist, int useAVL, int maxR, int maxC,
-              int phraseSize) {
+              int phraseSize, SeriesInputs* inputs) {
     std::clock_t t1 = std::clock();
-    OwnedDocuments<PhraseMap> docList(loadDocs(flist, useAVL, maxR, maxC, phraseSize));
+    OwnedDocuments<PhraseMap> docList(loadDocs(flist, useAVL, maxR, maxC, phraseSize, inputs));
     std::clock_t t2 = std::clock();
     bestCompare(docList.get());
     std::clock_t t3 = std::clock();
@@ -44,7 +46,8 @@ bool timedRun(const std::string& label, const std::string& flist, int useAVL, in
 }
 
 // The report: its header lines, then one run, or for the hybrid map the series of six. Stops at
-// the first line that cannot be written.
+// the first line that cannot be written. Every run of the series meets the same inputs: a pipe,
+// a FIFO or a device is read by the first run that uses it, and what it gave serves the others.
 bool report(const std::string& flist, int phraseSize, int useAVL) {
     if (useAVL == 0) {
         int maxR = 40;
@@ -52,15 +55,17 @@ bool report(const std::string& flist, int phraseSize, int useAVL) {
         std::cout << "Order is: " << std::endl;
         std::cout << "maxC Total-time Load-time - Compare-time" << std::endl;
         if (!reportWritten()) return false;
+        SeriesInputs inputs;
         for (int maxC = 1; maxC < 300; maxC += 50)
-            if (!timedRun(std::to_string(maxC) + " ", flist, useAVL, maxR, maxC, phraseSize))
+            if (!timedRun(std::to_string(maxC) + " ", flist, useAVL, maxR, maxC, phraseSize,
+                          &inputs))
                 return false;
         return true;
     }
     std::cout << "Option: " << useAVL << std::endl;
     std::cout << "Order is: " << std::endl;
     std::cout << "Total-time Load-time - Compare-time" << std::endl;
-    return reportWritten() && timedRun("", flist, useAVL, 0, 0, phraseSize);
+    return reportWritten() && timedRun("", flist, useAVL, 0, 0, phraseSize, nullptr);
 }
 
 }  // namespace

@@ -14,15 +14,23 @@
 // giving a Queue of pairs whose second is the count; getHeight and getSize; deletion through a
 // Map pointer.
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <climits>
+#include <cstddef>
 #include <fstream>
 #include <iostream>
+#include <istream>
+#include <map>
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "AVLTree.h"
 #include "SPLAVL.h"
@@ -210,12 +218,21 @@ inline void bestCompare(List<Document>* docList) {
     bestCompare<PhraseMap>(docList);
 }
 
-// Deletes every document's map; the list itself is the caller's to delete.
+// Deletes every document's map; the list itself, its entries as they were, is the caller's to
+// delete. Freeing must not need memory, as it runs when memory has run out, so no entry is copied
+// (a copy of a long name allocates): each entry is moved out at the head, its map deleted, and the
+// entry moved back in at the tail, where the list has room again. A document list is a
+// CircularArrayList, whose removal and insertion of an entry that moves without throwing allocate
+// nothing and copy nothing; after one turn the entries are in their order again.
 template <typename Map>
 void cleanUp(List<Pair<std::string, Map*>>* docList) {
-    for (int i = 0; i < docList->getSize(); ++i) {
-        Map* BSTtoDelete = docList->get(i).second;
+    static_assert(std::is_nothrow_move_constructible_v<Pair<std::string, Map*>> &&
+                  std::is_nothrow_move_assignable_v<Pair<std::string, Map*>>);
+    for (int i = 0, count = docList->getSize(); i < count; ++i) {
+        Pair<std::string, Map*> entry = docList->removeHead();
+        Map* BSTtoDelete = entry.second;
         if (BSTtoDelete != nullptr) delete BSTtoDelete;
+        docList->insertAtTail(std::move(entry));
     }
 }
 
@@ -238,20 +255,144 @@ using OwnedDocuments = std::unique_ptr<List<Pair<std::string, Map*>>, FreeDocume
 template <typename MakeMap>
 using MapMadeBy = std::remove_pointer_t<std::invoke_result_t<MakeMap&>>;
 
+// What the runs of a hybrid series share: every input that is not a regular file. A regular file
+// is read again by each run, as the load phase measures; a pipe, a FIFO or a device could not give
+// the same bytes twice (a pipe is empty once drained, a FIFO waits in open for a writer that has
+// gone), so it is read once, at its first use in the series, and what that read gave serves every
+// later use: a document's bytes, a file list's names, or the failure that ended the read. What
+// is kept stays in memory until the series ends. Inputs are known by their names as given.
+class SeriesInputs {
+public:
+    // How the first read of a document went, and its bytes when it was read to its end.
+    struct KeptDocument {
+        bool opened = false;
+        bool readToItsEnd = false;
+        std::string bytes;
+    };
+    // How the first read of a file list went, and the names read from it before it ended.
+    struct KeptList {
+        bool opened = false;
+        bool readToItsEnd = false;
+        std::vector<std::string> names;
+    };
+
+    // Whether `name` is an input to read once: it names something that is neither a regular file
+    // nor a directory (which opens nothing, each time alike). A name that names nothing, or holds
+    // a NUL byte (no path), is left to fail to open as it always does.
+    static bool readsOnce(const std::string& name) {
+        struct stat status;
+        if (name.find('\0') != std::string::npos || stat(name.c_str(), &status) != 0) return false;
+        return !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+    }
+
+    // What the first read of a document or file list of this name gave, if one was kept.
+    const KeptDocument* document(const std::string& name) const { return find(documents, name); }
+    const KeptList* fileList(const std::string& name) const { return find(fileLists, name); }
+
+    // Keeps what a first read gave. May throw std::bad_alloc, keeping nothing.
+    void keep(const std::string& name, KeptDocument read) {
+        documents.emplace(name, std::move(read));
+    }
+    void keep(const std::string& name, KeptList read) { fileLists.emplace(name, std::move(read)); }
+
+private:
+    std::map<std::string, KeptDocument> documents;
+    std::map<std::string, KeptList> fileLists;
+
+    template <typename Kept>
+    static const Kept* find(const std::map<std::string, Kept>& kept, const std::string& name) {
+        auto found = kept.find(name);
+        return found == kept.end() ? nullptr : &found->second;
+    }
+};
+
+// Reads through another stream buffer and keeps a copy of every byte it passes on. When the copy
+// cannot grow, it is dropped (its memory is free again) and the reading goes on without one:
+// copied() then says the copy is not whole, and the reader decides what that means. A stream
+// would take memory running out for an input error, so it never sees that failure. An input
+// error of the source goes through as it came.
+class CopyingBuffer : public std::streambuf {
+public:
+    CopyingBuffer(std::streambuf* source, std::string& copy) : source(source), copy(copy) {}
+    bool copied() const { return whole; }
+
+protected:
+    int_type underflow() override {
+        std::streamsize got = source->sgetn(chunk, sizeof chunk);
+        if (got <= 0) return traits_type::eof();
+        if (whole) {
+            try {
+                copy.append(chunk, static_cast<std::size_t>(got));
+            } catch (const std::bad_alloc&) {
+                std::string().swap(copy);
+                whole = false;
+            }
+        }
+        setg(chunk, chunk, chunk + got);
+        return traits_type::to_int_type(chunk[0]);
+    }
+
+private:
+    std::streambuf* source;
+    std::string& copy;
+    bool whole = true;
+    char chunk[8192];
+};
+
+// Gives the bytes of a string, in place, as a stream reads them.
+class KeptBytes : public std::streambuf {
+public:
+    explicit KeptBytes(const std::string& bytes) {
+        char* first = const_cast<char*>(bytes.data());  // only ever read
+        setg(first, first, first + bytes.size());
+    }
+};
+
 // Counts the phrases of one document in a new map from makeMap. A document that cannot be
 // opened gets an empty map and a message. So does one that cannot be read to its end: its counts
 // so far are dropped (no comparison then takes part of a document for the whole of it), and so
 // is their memory, before the empty map is made. When memory runs out, std::bad_alloc reaches
-// the caller and the map is freed.
+// the caller and the map is freed. Within a series (`inputs` given), a document that is not a
+// regular file is read at its first use and its bytes are kept for the uses after it, which read
+// them, or meet the same failure, instead of the document.
 template <typename MakeMap>
-MapMadeBy<MakeMap>* storeDoc(const std::string& fileName, int phraseSize, MakeMap makeMap) {
+MapMadeBy<MakeMap>* storeDoc(const std::string& fileName, int phraseSize, MakeMap makeMap,
+                             SeriesInputs* inputs = nullptr) {
     std::unique_ptr<MapMadeBy<MakeMap>> map(makeMap());
-    std::ifstream file;
-    if (!openForReading(file, fileName)) {
-        std::cerr << "Specific file did not open." << std::endl;
-        return map.release();
+    bool opened, readToItsEnd;
+    const SeriesInputs::KeptDocument* kept = inputs ? inputs->document(fileName) : nullptr;
+    if (kept != nullptr) {
+        opened = kept->opened;
+        readToItsEnd = kept->readToItsEnd;
+        if (opened && readToItsEnd) {
+            KeptBytes bytes(kept->bytes);
+            std::istream text(&bytes);
+            countPhrases(text, map.get(), phraseSize);
+        }
+    } else if (inputs != nullptr && SeriesInputs::readsOnce(fileName)) {
+        SeriesInputs::KeptDocument read;
+        std::ifstream file;
+        opened = read.opened = openForReading(file, fileName);
+        readToItsEnd = false;
+        if (opened) {
+            CopyingBuffer copying(file.rdbuf(), read.bytes);
+            std::istream text(&copying);
+            readToItsEnd = read.readToItsEnd = countPhrases(text, map.get(), phraseSize);
+            // A document read whole whose bytes could not all be kept: memory has run out for
+            // the runs to come. One that failed is kept as its failure, which needs no bytes.
+            if (readToItsEnd && !copying.copied()) throw std::bad_alloc();
+            if (!readToItsEnd) std::string().swap(read.bytes);
+            read.bytes.shrink_to_fit();
+        }
+        inputs->keep(fileName, std::move(read));
+    } else {
+        std::ifstream file;
+        opened = openForReading(file, fileName);
+        readToItsEnd = opened && countPhrases(file, map.get(), phraseSize);
     }
-    if (!countPhrases(file, map.get(), phraseSize)) {
+    if (!opened) {
+        std::cerr << "Specific file did not open." << std::endl;
+    } else if (!readToItsEnd) {
         map.reset();
         map.reset(makeMap());
         std::cerr << "twinscan: could not read the document " << fileName << " to its end"
@@ -260,37 +401,62 @@ MapMadeBy<MakeMap>* storeDoc(const std::string& fileName, int phraseSize, MakeMa
     return map.release();
 }
 
-inline PhraseMap* storeDoc(std::string fileName, int useAVL, int maxR, int maxC, int phraseSize) {
-    return storeDoc(fileName, phraseSize, [=] { return newPhraseMap(useAVL, maxR, maxC); });
+inline PhraseMap* storeDoc(std::string fileName, int useAVL, int maxR, int maxC, int phraseSize,
+                           SeriesInputs* inputs = nullptr) {
+    return storeDoc(
+        fileName, phraseSize, [=] { return newPhraseMap(useAVL, maxR, maxC); }, inputs);
 }
 
 // Loads every document that the file list names (names separated by white space, used as paths
 // as they stand), in list order; a name written twice gives two documents. A list that cannot be
 // opened gives an empty document list and a message; so does one that cannot be read to its
 // end, whose documents loaded so far are dropped. When memory runs out, everything loaded is
-// freed and OutOfMemory names the document being loaded.
+// freed and OutOfMemory names the document being loaded. Within a series (`inputs` given), a
+// list or a document that is not a regular file is read once, at its first use (see SeriesInputs).
 template <typename MakeMap>
 List<Pair<std::string, MapMadeBy<MakeMap>*>>* loadDocs(const std::string& flist, int phraseSize,
-                                                       MakeMap makeMap) {
+                                                       MakeMap makeMap,
+                                                       SeriesInputs* inputs = nullptr) {
     using Map = MapMadeBy<MakeMap>;
     OwnedDocuments<Map> docList(new CircularArrayList<Pair<std::string, Map*>>());
+    const SeriesInputs::KeptList* kept = inputs ? inputs->fileList(flist) : nullptr;
+    bool keeping = kept == nullptr && inputs != nullptr && SeriesInputs::readsOnce(flist);
+    SeriesInputs::KeptList read;
     std::ifstream listFile;
-    if (!openForReading(listFile, flist)) {
+    bool opened = kept ? kept->opened : (read.opened = openForReading(listFile, flist));
+    if (!opened) {
+        if (keeping) inputs->keep(flist, std::move(read));
         std::cerr << "Unable to open file!" << std::endl;
         return docList.release();
     }
     std::string fileName;
+    const std::string* loading = &fileName;  // the name being loaded, for a message
+    auto load = [&](const std::string& name) {
+        std::unique_ptr<Map> map(storeDoc(name, phraseSize, makeMap, inputs));
+        docList->insertAtTail(Pair<std::string, Map*>(name, map.get()));
+        map.release();
+    };
+    bool readToItsEnd;
     try {
-        while (listFile >> fileName) {
-            std::unique_ptr<Map> map(storeDoc(fileName, phraseSize, makeMap));
-            docList->insertAtTail(Pair<std::string, Map*>(fileName, map.get()));
-            map.release();
+        if (kept != nullptr) {
+            for (const std::string& name : kept->names) {
+                loading = &name;
+                load(name);
+            }
+            readToItsEnd = kept->readToItsEnd;
+        } else {
+            while (listFile >> fileName) {
+                load(fileName);
+                if (keeping) read.names.push_back(fileName);
+            }
+            readToItsEnd = read.readToItsEnd = !listFile.bad();
         }
     } catch (const std::bad_alloc&) {
         docList.reset();
-        throw OutOfMemory("loading " + fileName);
+        throw OutOfMemory("loading " + *loading);
     }
-    if (listFile.bad()) {
+    if (keeping) inputs->keep(flist, std::move(read));
+    if (!readToItsEnd) {
         docList.reset(new CircularArrayList<Pair<std::string, Map*>>());
         std::cerr << "twinscan: could not read the file list " << flist << " to its end"
                   << std::endl;
@@ -298,8 +464,10 @@ List<Pair<std::string, MapMadeBy<MakeMap>*>>* loadDocs(const std::string& flist,
     return docList.release();
 }
 
-inline List<Document>* loadDocs(std::string flist, int useAVL, int maxR, int maxC, int phraseSize) {
-    return loadDocs(flist, phraseSize, [=] { return newPhraseMap(useAVL, maxR, maxC); });
+inline List<Document>* loadDocs(std::string flist, int useAVL, int maxR, int maxC, int phraseSize,
+                                SeriesInputs* inputs = nullptr) {
+    return loadDocs(
+        flist, phraseSize, [=] { return newPhraseMap(useAVL, maxR, maxC); }, inputs);
 }
 
 #endif

@@ -12,8 +12,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +32,7 @@ enum class Output { File, FullDisk, Closed, ClosedPipe, ClosedPipeIgnored, PipeT
 struct Conditions {
     rlim_t memory = RLIM_INFINITY;  // address space, in bytes
     Output output = Output::File;
+    const char* program = TWINSCAN_PATH;
 };
 
 struct Result {
@@ -60,7 +63,8 @@ struct Started {
 
 class CommandLine : public TempFolder {
 protected:
-    // Runs the built twinscan with these arguments (no shell between), in the temporary folder.
+    // Runs the built twinscan (or the program the conditions name) with these arguments (no shell
+    // between), in the temporary folder.
     Result run(const std::vector<std::string>& arguments, Conditions conditions = {}) {
         return finish(start(arguments, conditions));
     }
@@ -109,11 +113,11 @@ protected:
             rlimit memory = {conditions.memory, conditions.memory};
             if (conditions.memory != RLIM_INFINITY && setrlimit(RLIMIT_AS, &memory) != 0)
                 _exit(126);
-            std::vector<char*> argv = {const_cast<char*>(TWINSCAN_PATH)};
+            std::vector<char*> argv = {const_cast<char*>(conditions.program)};
             for (const std::string& argument : arguments)
                 argv.push_back(const_cast<char*>(argument.c_str()));
             argv.push_back(nullptr);
-            execv(TWINSCAN_PATH, argv.data());
+            execv(conditions.program, argv.data());
             _exit(127);
         }
         if (pipeEnds[1] >= 0) close(pipeEnds[1]);
@@ -286,10 +290,10 @@ constexpr bool memoryCanBeLimited = true;
 #endif
 
 // A case of hostile input: the file list (its text, or the path of a special file), the other
-// two arguments, and what twinscan must do, with 64 MB of address space where `limited`.
+// two arguments, and what twinscan must do, with `memory` bytes of address space where `limited`.
 struct Hostile {
     const char* what;
-    std::string list;  // the text of files.txt, unless `listPath` is set
+    std::string list;  // the text of files.txt, unless `listPath` is set or the list is piped
     std::string listPath;
     const char* phraseSize;
     const char* selector;
@@ -298,16 +302,86 @@ struct Hostile {
     size_t reportLines;  // header and result lines on standard output
     const char* needs;   // a special file the case reads, skipped where the system lacks it
     bool limited = true;
+    rlim_t memory = 64 << 20;
+    // Standard error is `err` after any number of these lines (documents that did not open).
+    const char* repeated = nullptr;
+    // `err` is followed by the name of a document (any), and a newline.
+    bool nameFollows = false;
+    // The list comes through a pipe, as from a process substitution (<(...)), instead of a file.
+    bool pipedList = false;
+    // A named pipe of this name in the folder, written once with a document's text; twinscan
+    // must not open it again.
+    const char* fifo = nullptr;
 };
 
-TEST_F(CommandLine, HostileInputGivesAClearMessageAndACleanExit) {
+std::string times(int count, const std::string& line) {
+    std::string lines;
+    for (int i = 0; i < count; ++i) lines += line;
+    return lines;
+}
+
+// Standard error as a case expects it: `repeated` lines, then the case's own message.
+void expectMessages(const Hostile& c, const std::string& allOfIt) {
+    size_t start = 0;
+    if (c.repeated != nullptr)
+        for (size_t length = std::strlen(c.repeated);
+             allOfIt.compare(start, length, c.repeated) == 0;)
+            start += length;
+    std::string err = allOfIt.substr(start);
+    if (!c.nameFollows) {
+        EXPECT_EQ(err, c.err) << c.what;
+        return;
+    }
+    ASSERT_EQ(err.compare(0, c.err.size(), c.err), 0) << c.what << ": " << err.substr(0, 200);
+    std::string name = err.substr(c.err.size());
+    EXPECT_GT(name.size(), 1u) << c.what;
+    EXPECT_EQ(name.find('\n'), name.size() - 1) << c.what << ": one line, ended";
+}
+
+// Runs each case: its inputs made, twinscan run on them, its exit and messages checked.
+class HostileInput : public CommandLine {
+protected:
+    const std::string ranOut = "twinscan: memory ran out while loading ";
+    const char* didNotOpen = "Specific file did not open.\n";
+
+    template <size_t count>
+    void expectSoundEnds(const Hostile (&cases)[count]) {
+        for (const Hostile& c : cases) {
+            if ((c.needs && !std::filesystem::exists(c.needs)) ||
+                (c.limited && !memoryCanBeLimited))
+                continue;
+            std::unique_ptr<FilledPipe> pipedList;
+            if (c.pipedList) pipedList = std::make_unique<FilledPipe>(c.list);
+            std::string list = pipedList            ? pipedList->path()
+                               : c.listPath.empty() ? file("files.txt", c.list)
+                                                    : c.listPath;
+            std::unique_ptr<FedFifo> fifo;
+            if (c.fifo)
+                fifo = std::make_unique<FedFifo>((folder / c.fifo).string(), "the cat sat\n");
+            rlim_t memory = c.limited ? c.memory : RLIM_INFINITY;
+            Result result = run({list, c.phraseSize, c.selector}, Conditions{memory, Output::File});
+            EXPECT_EQ(result.status, c.status) << c.what;
+            EXPECT_EQ(result.signal, 0) << c.what;
+            expectMessages(c, result.err);
+            EXPECT_EQ(result.outLines().size(), c.reportLines) << c.what << ":\n" << result.out;
+            if (fifo) {
+                fifo->stop();
+                EXPECT_EQ(fifo->readers(), 1) << c.what << ": how often the named pipe was opened";
+                fifo.reset();
+                std::filesystem::remove(folder / c.fifo);
+            }
+        }
+    }
+};
+
+TEST_F(HostileInput, GivesAClearMessageAndACleanExit) {
     corpus();
     std::string bigDocument;  // 20000 words: one phrase of 15000 of them takes about 80 KB
     for (int i = 0; i < 20000; ++i) bigDocument += "w" + std::to_string(i % 997) + " ";
     file("big.txt", bigDocument);
     std::string sameName;
     for (int i = 0; i < 100000; ++i) sameName += "one.txt\n";
-    const std::string ranOut = "twinscan: memory ran out while loading ";
+    const std::string missingSixTimes = times(6, didNotOpen);
 
     const Hostile cases[] = {
         {"a name with a NUL byte opens nothing",
@@ -315,24 +389,157 @@ TEST_F(CommandLine, HostileInputGivesAClearMessageAndACleanExit) {
          "Specific file did not open.\n", 4, nullptr, false},
         {"an endless word in a document", "/dev/zero\none.txt\n", "", "2", "2", 0,
          "twinscan: could not read the document /dev/zero to its end\n", 4, "/dev/zero"},
+        {"an endless word in a document, in the series", "/dev/zero\none.txt\n", "", "2", "0", 0,
+         times(6, "twinscan: could not read the document /dev/zero to its end\n"), 9, "/dev/zero"},
         {"an endless name in the list", "", "/dev/zero", "2", "1", 0,
          "twinscan: could not read the file list /dev/zero to its end\n", 4, "/dev/zero"},
+        {"an endless name in the list, in the series", "", "/dev/zero", "2", "0", 0,
+         times(6, "twinscan: could not read the file list /dev/zero to its end\n"), 9, "/dev/zero"},
         {"endless words", "one.txt\n/dev/urandom\n", "", "2", "2", 1, ranOut + "/dev/urandom\n", 3,
          "/dev/urandom"},
+        {"endless words, in the series", "one.txt\n/dev/urandom\n", "", "2", "0", 1,
+         ranOut + "/dev/urandom\n", 3, "/dev/urandom"},
         {"one document listed 100000 times", sameName, "", "3", "0", 1, ranOut + "one.txt\n", 3,
          nullptr},
         {"a phrase of 15000 words", "two.txt big.txt\n", "", "15000", "1", 1, ranOut + "big.txt\n",
          3, nullptr},
+        // Inputs that can be read only once: every run of the series must load the same
+        // documents, so every run finds the missing one.
+        {"a process substitution as the list", "one.txt missing.txt two.txt\n", "", "2", "0", 0,
+         missingSixTimes, 9, nullptr, false, 0, nullptr, false, true},
+        {"a named pipe as a document", "one.txt fifo.txt missing.txt\n", "", "2", "0", 0,
+         missingSixTimes, 9, nullptr, false, 0, nullptr, false, false, "fifo.txt"},
+        {"both", "fifo.txt one.txt missing.txt\n", "", "2", "0", 0, missingSixTimes, 9, nullptr,
+         false, 0, nullptr, false, true, "fifo.txt"},
+        {"both, in a single run", "fifo.txt one.txt missing.txt\n", "", "2", "2", 0, didNotOpen, 4,
+         nullptr, false, 0, nullptr, false, true, "fifo.txt"},
     };
-    for (const Hostile& c : cases) {
-        if ((c.needs && !std::filesystem::exists(c.needs)) || (c.limited && !memoryCanBeLimited))
+    expectSoundEnds(cases);
+}
+
+// 20 MB of names of 20 to 60 letters, none of them a file, each too long to be held inside a
+// string.
+std::string manyLongNames() {
+    std::string names;
+    unsigned state = 3;
+    auto random = [&state](unsigned below) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % below;
+    };
+    while (names.size() < 20u << 20) {
+        for (unsigned n = 20 + random(41); n > 0; --n) names += static_cast<char>('a' + random(26));
+        names += '\n';
+    }
+    return names;
+}
+
+// Memory runs out while thousands of long names are stored, each a document that did not open:
+// freeing them all must not need memory, or the message would never come. (Two tests, so that
+// they can run side by side.)
+TEST_F(HostileInput, MemoryRunningOutAmongManyLongNamesGivesItsMessage) {
+    const std::string names = manyLongNames();
+    const Hostile cases[] = {
+        {"20 MB of long names, 32 MiB", names, "", "2", "2", 1, ranOut, 3, nullptr, true, 32 << 20,
+         didNotOpen, true},
+        {"20 MB of long names, 56 MiB", names, "", "2", "2", 1, ranOut, 3, nullptr, true, 56 << 20,
+         didNotOpen, true},
+        {"20 MB of long names, 64 MiB", names, "", "2", "2", 1, ranOut, 3, nullptr, true, 64 << 20,
+         didNotOpen, true},
+    };
+    expectSoundEnds(cases);
+}
+
+TEST_F(HostileInput, MemoryRunningOutAmongEndlessOrKeptNamesGivesItsMessage) {
+    const Hostile cases[] = {
+        {"20 MB of long names, in the series", manyLongNames(), "", "2", "0", 1, ranOut, 3, nullptr,
+         true, 64 << 20, didNotOpen, true},
+        {"endless names", "", "/dev/urandom", "2", "2", 1, ranOut, 3, "/dev/urandom", true,
+         64 << 20, didNotOpen, true},
+        {"endless names, in the series", "", "/dev/urandom", "2", "0", 1, ranOut, 3, "/dev/urandom",
+         true, 64 << 20, didNotOpen, true},
+    };
+    expectSoundEnds(cases);
+}
+
+// makecorpus under hostile conditions: tight memory, a file or its closing line that cannot be
+// written. It writes each document before it makes the next, so a corpus far larger than its
+// memory is written whole; memory that runs out even so, or a write that fails, ends it with a
+// message and status 1.
+TEST_F(CommandLine, MakecorpusEndsSoundlyWhatEverStopsIt) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        rlim_t memory;
+        Output output;
+        const char* unwritable;  // a file of the corpus that is made /dev/full, or none
+        int status;
+        std::string err;
+        int files;  // regular files in the corpus folder afterwards, the list included
+    };
+    const std::string ranOut = "makecorpus: memory ran out while making c/doc01.txt\n";
+    const Case cases[] = {
+        {"a corpus six times the memory, written document by document",
+         {"c", "--docs", "100", "--words", "50000"},
+         96 << 20,
+         Output::File,
+         nullptr,
+         0,
+         "",
+         101},
+        {"a document larger than the memory",
+         {"c", "--docs", "10000", "--words", "10000000"},
+         128 << 20,
+         Output::File,
+         nullptr,
+         1,
+         ranOut,
+         0},
+        {"a report line that cannot be written",
+         {"c", "--docs", "2", "--words", "10"},
+         RLIM_INFINITY,
+         Output::FullDisk,
+         nullptr,
+         1,
+         "makecorpus: could not write the report\n",
+         3},
+        {"a document that cannot be written",
+         {"c", "--docs", "2", "--words", "10"},
+         RLIM_INFINITY,
+         Output::File,
+         "doc02.txt",
+         1,
+         "makecorpus: cannot write c/doc02.txt\n",
+         1},
+        {"a list that cannot be written",
+         {"c", "--docs", "2", "--words", "10"},
+         RLIM_INFINITY,
+         Output::File,
+         "files.txt",
+         1,
+         "makecorpus: cannot write c/files.txt\n",
+         2},
+    };
+    for (const Case& c : cases) {
+        if ((c.memory != RLIM_INFINITY && !memoryCanBeLimited) ||
+            ((c.output == Output::FullDisk || c.unwritable) &&
+             !std::filesystem::exists("/dev/full")))
             continue;
-        std::string list = c.listPath.empty() ? file("files.txt", c.list) : c.listPath;
-        rlim_t memory = c.limited ? 64 << 20 : RLIM_INFINITY;
-        Result result = run({list, c.phraseSize, c.selector}, Conditions{memory, Output::File});
+        std::filesystem::path corpus = folder / "c";
+        std::filesystem::remove_all(corpus);
+        std::filesystem::create_directory(corpus);
+        if (c.unwritable) std::filesystem::create_symlink("/dev/full", corpus / c.unwritable);
+        Result result = run(c.arguments, Conditions{c.memory, c.output, MAKECORPUS_PATH});
         EXPECT_EQ(result.status, c.status) << c.what;
+        EXPECT_EQ(result.signal, 0) << c.what;
         EXPECT_EQ(result.err, c.err) << c.what;
-        EXPECT_EQ(result.outLines().size(), c.reportLines) << c.what << ":\n" << result.out;
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(corpus))
+            files += entry.is_regular_file() ? 1 : 0;  // the symlink to /dev/full is none
+        EXPECT_EQ(files, c.files) << c.what;
+        if (c.output == Output::File && c.status == 0) {
+            EXPECT_EQ(result.out, "makecorpus: 100 documents in c, listed in c/files.txt\n");
+        }
+        std::filesystem::remove_all(corpus);
     }
 }
 
@@ -375,19 +582,27 @@ void readUntilLines(int fd, std::string& text, long lines) {
 }
 
 // The report fails partway through the hybrid series: the test reads a number of lines, then
-// closes its end of the pipe. The file list is a named pipe that the test writes once per run, so
-// each run waits at its start until the test lets it go. The test lets a run go once the run
-// before has written its line (the header, for the first run), and so the list is closed again;
-// it lets the run whose line must fail go only after it has stopped reading. Every run's list
-// names a missing document: each run that starts says so once on standard error, so the messages
-// count the runs. After the last run it lets go, the list is a plain file, so that a run that
-// should not have started does not wait either.
+// closes its end of the pipe. Each run's file list names a document that is a named pipe of its
+// own, gateN for run N, so each run waits at its first document until the test lets it go. (A
+// pipe is read only once in a series, so each run needs a new one.) The test lets a run go once
+// the run before has written its line (the header, for the first run), and it lets the run whose
+// line must fail go only after it has stopped reading. While a run waits at its gate it has read
+// its list, which the test then replaces with the next run's. Every list also names a missing
+// document: each run that starts says so once on standard error, so the messages count the runs.
+// The list after the last run the test lets go names no gate, so that a run that should not have
+// started does not wait either.
 TEST_F(CommandLine, AWriteFailingPartwayThroughTheSeriesEndsIt) {
     const std::string list = (folder / "files.txt").string(), later = (folder / "later").string();
-    const std::string names = "missing.txt\n";
+    auto gate = [&](int run) { return (folder / ("gate" + std::to_string(run))).string(); };
+    auto listFor = [&](int run) {
+        std::string gated = run > 0 ? "gate" + std::to_string(run) + "\n" : "";
+        file("later", gated + "missing.txt\n");
+        EXPECT_EQ(std::rename(later.c_str(), list.c_str()), 0);
+    };
     for (int runsThatReport : {0, 2}) {
         SCOPED_TRACE(std::to_string(runsThatReport) + " result lines before the failure");
-        ASSERT_EQ(mkfifo(list.c_str(), 0600), 0);
+        ASSERT_EQ(mkfifo(gate(1).c_str(), 0600), 0);
+        listFor(1);
         Started twinscan =
             start({"files.txt", "2", "0"}, Conditions{RLIM_INFINITY, Output::PipeToTest});
         std::string received;
@@ -395,22 +610,26 @@ TEST_F(CommandLine, AWriteFailingPartwayThroughTheSeriesEndsIt) {
             readUntilLines(twinscan.outRead, received, 3 + run - 1);
             if (std::count(received.begin(), received.end(), '\n') < 3 + run - 1) {
                 ADD_FAILURE() << "the report ended before run " << run << ":\n" << received;
-                break;  // twinscan is gone: no run will open the list
+                break;  // twinscan is gone: no run will open the gate
             }
             bool lineMustFail = run == runsThatReport + 1;
             if (lineMustFail) close(twinscan.outRead);
-            int gate = open(list.c_str(), O_WRONLY);  // waits until the run opens the list
-            if (gate < 0) {
-                ADD_FAILURE() << "the list could not be opened for writing";
-                kill(twinscan.child, SIGKILL);  // it would wait for the list for ever
+            int opened = open(gate(run).c_str(), O_WRONLY);  // waits until the run opens it
+            if (opened < 0) {
+                ADD_FAILURE() << "gate " << run << " could not be opened for writing";
+                kill(twinscan.child, SIGKILL);  // it would wait for the gate for ever
                 break;
             }
             if (lineMustFail) {
-                file("later", names);
-                EXPECT_EQ(std::rename(later.c_str(), list.c_str()), 0);
+                listFor(0);
+            } else {
+                EXPECT_EQ(mkfifo(gate(run + 1).c_str(), 0600), 0);
+                listFor(run + 1);
             }
-            EXPECT_EQ(write(gate, names.data(), names.size()), static_cast<ssize_t>(names.size()));
-            close(gate);
+            const std::string words = "a few words\n";
+            EXPECT_EQ(write(opened, words.data(), words.size()),
+                      static_cast<ssize_t>(words.size()));
+            close(opened);
         }
         Result result = finish(twinscan);
         EXPECT_EQ(result.status, 1);
@@ -420,7 +639,7 @@ TEST_F(CommandLine, AWriteFailingPartwayThroughTheSeriesEndsIt) {
         for (int run = 0; run < runsThatReport + 1; ++run)
             messages += "Specific file did not open.\n";
         EXPECT_EQ(result.err, messages + "twinscan: could not write the report\n");
-        std::filesystem::remove(list);
+        for (int run = 1; run <= runsThatReport + 2; ++run) std::filesystem::remove(gate(run));
     }
 }
 

@@ -136,6 +136,101 @@ TEST_F(Loading, AnUnreadableListGivesAnEmptyDocumentList) {
     }
 }
 
+// What a run loaded: each document's name and phrase counts, and the overlap of every ordered
+// pair of documents.
+struct RunResult {
+    std::vector<std::string> names;
+    std::vector<Counts> counts;
+    std::vector<std::vector<int>> overlaps;
+    bool operator==(const RunResult& other) const {
+        return names == other.names && counts == other.counts && overlaps == other.overlaps;
+    }
+};
+
+RunResult resultOf(List<Document>* docs) {
+    RunResult result;
+    for (int i = 0; i < docs->getSize(); ++i) {
+        result.names.push_back(docs->get(i).first);
+        result.counts.push_back(countsOf(docs->get(i).second));
+        result.overlaps.emplace_back();
+        for (int j = 0; j < docs->getSize(); ++j)
+            result.overlaps.back().push_back(compare(docs->get(i).second, docs->get(j).second));
+    }
+    return result;
+}
+
+// The six runs of the hybrid series each load the list from nothing. Regular files each run reads
+// again; a pipe as the list (a process substitution) and a named pipe as a document can be read
+// only once, so the first run that uses them reads them and every later use gets what they gave:
+// every run loads the same documents, with the same counts and overlaps, as when every input is a
+// regular file, and the named pipe is never opened again (a reader that did would wait for a
+// writer for ever; here it would get an empty document).
+TEST_F(Loading, EveryRunOfASeriesMeetsTheSameInputsWhateverKindOfFileTheyAre) {
+    const std::string a = file("a.txt", "the cat sat on the mat and the cat ran off\n");
+    const std::string bText = "a dog sat on the mat and the cat sat down\n";
+    const std::string b = file("b.txt", bText);
+    const std::string missing = (folder / "missing.txt").string();
+    const std::string fifo = (folder / "fifo").string();
+    struct Case {
+        const char* what;
+        bool listThroughAPipe, documentThroughAFifo;
+    };
+    for (Case c :
+         {Case{"a pipe as the list", true, false},
+          Case{"a named pipe as a document, named twice", false, true}, Case{"both", true, true}}) {
+        SCOPED_TRACE(c.what);
+        // The same documents as regular files, loaded once.
+        auto namesWith = [&](const std::string& second) {
+            return a + "\n" + second + " " + missing + "\t" + b + " " + second + "\n" + a;
+        };
+        testing::internal::CaptureStderr();
+        std::unique_ptr<List<Document>, decltype(&freeDocuments)> regular(
+            loadDocs(file("regular", namesWith(b)), 0, 40, 1, 2), freeDocuments);
+        testing::internal::GetCapturedStderr();
+        RunResult expected = resultOf(regular.get());
+        std::istringstream listed(namesWith(c.documentThroughAFifo ? fifo : b));
+        expected.names.clear();
+        for (std::string name; listed >> name;) expected.names.push_back(name);
+
+        std::unique_ptr<FedFifo> fed;
+        if (c.documentThroughAFifo) fed = std::make_unique<FedFifo>(fifo, bText);
+        std::string listText = namesWith(c.documentThroughAFifo ? fifo : b);
+        std::unique_ptr<FilledPipe> pipedList;
+        if (c.listThroughAPipe) pipedList = std::make_unique<FilledPipe>(listText);
+        std::string list = pipedList ? pipedList->path() : file("list", listText);
+
+        SeriesInputs inputs;
+        for (int maxC = 1; maxC < 300; maxC += 50) {
+            testing::internal::CaptureStderr();
+            std::unique_ptr<List<Document>, decltype(&freeDocuments)> docs(
+                loadDocs(list, 0, 40, maxC, 2, &inputs), freeDocuments);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "Specific file did not open.\n")
+                << "run " << maxC;
+            EXPECT_TRUE(resultOf(docs.get()) == expected) << "run " << maxC << " loaded otherwise";
+        }
+        if (fed) {
+            fed->stop();
+            EXPECT_EQ(fed->readers(), 1) << "how often the named pipe was opened";
+        }
+        fed.reset();
+        std::filesystem::remove(fifo);
+    }
+}
+
+// A pipe, a named pipe or a device is read once only within a series: a load without the
+// series' inputs reads what it is given, as it always has, and a second load finds the pipe
+// drained.
+TEST_F(Loading, OutsideASeriesAPipeIsReadAsItComes) {
+    std::string doc = file("doc", "x y z\n");
+    FilledPipe list(doc + "\n");
+    std::unique_ptr<List<Document>, decltype(&freeDocuments)> first(
+        loadDocs(list.path(), 2, 0, 0, 1), freeDocuments);
+    EXPECT_EQ(first->getSize(), 1);
+    std::unique_ptr<List<Document>, decltype(&freeDocuments)> again(
+        loadDocs(list.path(), 2, 0, 0, 1), freeDocuments);
+    EXPECT_EQ(again->getSize(), 0);
+}
+
 // The shapes of the splay-based maps record the calls they received: replaying the designed
 // calls (insert the first phrase; then per word contains, then find and update or insert) on a
 // fresh map must give the same shape. The hybrid with a short interval also counts them.
@@ -272,10 +367,16 @@ TEST_F(Comparing, OneDocumentIsMeasuredButNeverCompared) {
 TEST_F(Comparing, CleanUpDeletesEveryMapOnceAndLeavesTheList) {
     add("A", {});
     add("B", {{"p", 1}});
+    add("a name longer than a short string holds", {});
     log.clear();
     cleanUp(docs);
-    EXPECT_EQ(log, (std::vector<std::string>{"A delete", "B delete"}));
-    EXPECT_EQ(docs->getSize(), 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"A delete", "B delete",
+                                             "a name longer than a short string holds delete"}));
+    std::vector<std::string> names;
+    for (int i = 0; i < docs->getSize(); ++i) names.push_back(docs->get(i).first);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"A", "B", "a name longer than a short string holds"}))
+        << "the entries stay, in their order";
     delete docs;
     docs = new CircularArrayList<Document>();
     cleanUp(docs);  // an empty list: nothing to do

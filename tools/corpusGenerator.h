@@ -13,8 +13,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace corpus {
@@ -124,6 +127,7 @@ inline std::vector<std::string> document(int wordCount, const ZipfWords& words,
                                          const std::vector<std::vector<std::string>>& passages,
                                          Random& random) {
     std::vector<std::string> text;
+    text.reserve(static_cast<size_t>(wordCount) + 400);  // the last passage or run may overshoot
     while (static_cast<int>(text.size()) < wordCount) {
         if (random.below(4) == 0) {
             const auto& passage = passages[random.below(passages.size())];
@@ -142,6 +146,7 @@ inline std::vector<std::string> document(int wordCount, const ZipfWords& words,
 inline std::vector<std::string> editedCopy(const std::vector<std::string>& original,
                                            const ZipfWords& words, Random& random) {
     std::vector<std::string> text;
+    text.reserve(original.size());
     for (const std::string& word : original) {
         int roll = static_cast<int>(random.below(200));
         if (roll < 10)
@@ -158,33 +163,69 @@ inline std::vector<std::string> editedCopy(const std::vector<std::string>& origi
     return text;
 }
 
-// The documents of a corpus, each as its words.
-inline std::vector<std::vector<std::string>> generate(const Shape& shape) {
-    Random random(shape.seed);
-    std::vector<std::string> vocabulary = makeVocabulary(shape.vocabulary, random);
-    ZipfWords words(vocabulary);
-    std::vector<std::vector<std::string>> passages;
-    for (int i = 0; i < 12; ++i)
-        passages.push_back(sentences(50 + static_cast<int>(random.below(250)), words, random));
-    std::vector<std::vector<std::string>> docs;
-    for (int d = 0; d < shape.docs; ++d) {
-        // About one document in five is a near-duplicate of the one before it.
-        bool copy = !docs.empty() && random.below(5) == 0;
-        docs.push_back(copy ? editedCopy(docs.back(), words, random)
-                            : document(shape.words, words, passages, random));
+// Makes the documents of a corpus one at a time, in order, so that a corpus of any size needs
+// the memory of the vocabulary, the shared passages and one document; two while a near-duplicate
+// is made from the one before. The documents are those of generate().
+class Generator {
+public:
+    explicit Generator(const Shape& shape)
+        : shape(shape),
+          random(shape.seed),
+          vocabulary(makeVocabulary(shape.vocabulary, random)),
+          words(vocabulary) {
+        for (int i = 0; i < 12; ++i)
+            passages.push_back(sentences(50 + static_cast<int>(random.below(250)), words, random));
     }
+    Generator(const Generator&) = delete;  // `words` refers to this generator's vocabulary
+    Generator& operator=(const Generator&) = delete;
+
+    // Whether a document is still to come.
+    bool more() const { return made < shape.docs; }
+
+    // The next document's words, held until the call after. Call only while more().
+    const std::vector<std::string>& next() {
+        // About one document in five is a near-duplicate of the one before it.
+        bool copy = made > 0 && random.below(5) == 0;
+        if (!copy) std::vector<std::string>().swap(last);  // only a copy needs the one before
+        std::vector<std::string> text =
+            copy ? editedCopy(last, words, random) : document(shape.words, words, passages, random);
+        last = std::move(text);
+        ++made;
+        return last;
+    }
+
+private:
+    Shape shape;
+    Random random;
+    std::vector<std::string> vocabulary;
+    ZipfWords words;
+    std::vector<std::vector<std::string>> passages;
+    std::vector<std::string> last;
+    int made = 0;
+};
+
+// The documents of a corpus, each as its words, all at once.
+inline std::vector<std::vector<std::string>> generate(const Shape& shape) {
+    Generator generator(shape);
+    std::vector<std::vector<std::string>> docs;
+    while (generator.more()) docs.push_back(generator.next());
     return docs;
 }
 
-// A document's text as written to a file: twelve words a line.
-inline std::string asText(const std::vector<std::string>& words) {
-    std::string text;
+// A document's text as written to a file: twelve words a line, and a newline at the end.
+inline void writeText(std::ostream& out, const std::vector<std::string>& words) {
     for (size_t i = 0; i < words.size(); ++i) {
-        text += words[i];
-        text += (i + 1) % 12 == 0 ? '\n' : ' ';
+        out << words[i];
+        out << ((i + 1) % 12 == 0 ? '\n' : ' ');
     }
-    text += '\n';
-    return text;
+    out << '\n';
+}
+
+// The same text as a string.
+inline std::string asText(const std::vector<std::string>& words) {
+    std::ostringstream text;
+    writeText(text, words);
+    return text.str();
 }
 
 }  // namespace corpus

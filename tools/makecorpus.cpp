@@ -3,7 +3,10 @@
 //   makecorpus DIR [--docs N] [--words W] [--vocabulary V] [--seed S]
 //
 // Writes DIR/doc01.txt, DIR/doc02.txt, ... and the file list DIR/files.txt, which names them as
-// DIR/docNN.txt, so twinscan finds them from the working directory makecorpus ran in.
+// DIR/docNN.txt, so twinscan finds them from the working directory makecorpus ran in. Each
+// document is written as soon as it is made, so the memory needed does not grow with the number
+// of documents. Exit status 1, with a message, when a file or the closing line cannot be written
+// or memory runs out.
 //
 // What the text is like, and why the same arguments give the same files: corpusGenerator.h.
 
@@ -14,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -26,10 +30,12 @@ struct Options {
     corpus::Shape shape;
 };
 
+// Writes a document's text to a new file at `path`; returns whether all of it reached the file.
 bool write(const std::string& path, const std::vector<std::string>& words) {
     std::ofstream out(path);
-    out << corpus::asText(words);
-    return static_cast<bool>(out.flush());
+    corpus::writeText(out, words);
+    out.close();
+    return !out.fail();
 }
 
 [[noreturn]] void usage(const std::string& problem) {
@@ -77,6 +83,33 @@ Options parse(int argc, char** argv) {
     return options;
 }
 
+// Makes and writes the documents one at a time, each written before the next is made, then the
+// list of them. Returns whether every file was written; says what failed when one was not.
+// `making` names the file being made, for a message when memory runs out.
+bool writeCorpus(const Options& options, std::string& making) {
+    corpus::Generator generator(options.shape);
+    std::vector<std::string> names;
+    while (generator.more()) {
+        char name[32];
+        std::snprintf(name, sizeof name, "doc%02zu.txt", names.size() + 1);
+        making = options.dir + "/" + name;
+        if (!write(making, generator.next())) {
+            std::cerr << "makecorpus: cannot write " << making << std::endl;
+            return false;
+        }
+        names.push_back(making);
+    }
+    making = options.dir + "/files.txt";
+    std::ofstream list(making);
+    for (const std::string& name : names) list << name << '\n';
+    list.close();
+    if (list.fail()) {
+        std::cerr << "makecorpus: cannot write " << making << std::endl;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,25 +119,21 @@ int main(int argc, char** argv) {
                   << std::endl;
         return 1;
     }
-    std::vector<std::vector<std::string>> docs = corpus::generate(options.shape);
-    std::vector<std::string> names;
-    for (size_t d = 0; d < docs.size(); ++d) {
-        char name[32];
-        std::snprintf(name, sizeof name, "doc%02zu.txt", d + 1);
-        std::string path = options.dir + "/" + name;
-        if (!write(path, docs[d])) {
-            std::cerr << "makecorpus: cannot write " << path << std::endl;
-            return 1;
-        }
-        names.push_back(path);
-    }
-    std::ofstream list(options.dir + "/files.txt");
-    for (const std::string& name : names) list << name << '\n';
-    if (!list.flush()) {
-        std::cerr << "makecorpus: cannot write " << options.dir << "/files.txt" << std::endl;
+    std::string making = "the vocabulary";
+    try {
+        if (!writeCorpus(options, making)) return 1;
+    } catch (const std::bad_alloc&) {
+        // What was made is freed by now; the files written so far stay, the list is not written.
+        std::cerr << "makecorpus: memory ran out while making " << making << std::endl;
         return 1;
     }
+    // The line that tells the corpus is there is part of the result: a line that cannot be
+    // written is a failure too.
     std::cout << "makecorpus: " << options.shape.docs << " documents in " << options.dir
               << ", listed in " << options.dir << "/files.txt" << std::endl;
+    if (!std::cout) {
+        std::cerr << "makecorpus: could not write the report" << std::endl;
+        return 1;
+    }
     return 0;
 }
