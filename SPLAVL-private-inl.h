@@ -113,8 +113,7 @@ void SPLAVL<K, V>::restructureSearchPath(const Node* found) {
     if (inBalanceMode())
         this->path.repairBottomUp(balanceEvery<Node>);
     else
-        moveToRoot(this->path,
-                   [this, found](Node* node, Side side) { return splay(node, found, side); });
+        moveToRoot(this->path, found, KeepHeights{});
 }
 
 template <typename K, typename V>
@@ -125,16 +124,6 @@ bool SPLAVL<K, V>::isBalancedInSubtree(Node* current) {
 template <typename K, typename V>
 SPLAVLNode<K, V>* SPLAVL<K, V>::balance(Node* current) {
     return twinscan::detail::balanceNode(current);
-}
-
-// The node to lift is where the path says by construction: the path is the one the last descent
-// recorded, and only these steps have changed the tree since.
-template <typename K, typename V>
-SPLAVLNode<K, V>* SPLAVL<K, V>::splay(Node* current, const Node* target, Side side) {
-    using namespace twinscan::detail;
-    assert(childOn(current, side) == target && errorText::splavlMisplaced);
-    (void)target;
-    return rotateUp(current, side, KeepHeights{});
 }
 
 #endif

@@ -95,9 +95,6 @@ private:
     void restructureSearchPath(const Node* found);
     bool isBalancedInSubtree(Node* current);
     Node* balance(Node* current);
-    // Lifts `target`, the child of `current` on `side`, into current's place with one single
-    // rotation.
-    Node* splay(Node* current, const Node* target, Side side);
 
     // The rule's hooks for the operations the maps share (treeMap.h): tryFind counts as find
     // does, insertOrAssign as update does for a present key and as insert does for a new one

@@ -42,8 +42,7 @@ bool SplayTree<K, V>::containsInSubtree(const K& key) {
 
 template <typename K, typename V>
 void SplayTree<K, V>::liftToTop(const Node* found) {
-    twinscan::detail::moveToRoot(
-        this->path, [this, found](Node* parent, Side side) { return splay(parent, found, side); });
+    twinscan::detail::moveToRoot(this->path, found, twinscan::detail::LinksOnly{});
 }
 
 // Plain search-tree removal: nothing is splayed, and the top changes only when its own key goes.

@@ -19,23 +19,37 @@
 
 namespace twinscan::detail {
 
-// Lifts the node that `path` leads to, one single rotation per level, until it is at the top.
-// `lift(ancestor, side)` makes each rotation and returns the new top of the ancestor's subtree:
-// the lifted node is always the ancestor's child on `side`.
-template <typename Node, typename Lift>
-void moveToRoot(TreePath<Node>& path, Lift lift) {
-    path.repairBottomUp([&lift](Node*& top, Side side) {
-        top = lift(top, side);
-        return true;
-    });
-}
-
-// The single rotation of one move-to-root step, for a path whose lifted node is `target`.
+// Lifts the node that `path` leads to (the target, `found`), one single rotation per level, its
+// parent's first, until it is at the top. The rotations are fused: the target stays in hand
+// from one level to the next, so each level reads only the ancestor from its link and writes only
+// the two links that end up changed; the link at the top is written once, at the end. Each
+// lowered ancestor is refreshed by `upkeep` as it goes down (its subtree is final then), the
+// target once it has arrived. The shapes are those of rotating one level at a time.
+//
+//   level j:      n_j                 x          n_j's child on the path's side becomes what was
+//                /   \               / \         x's child on the other side (b), and n_j takes
+//               x     c     ==>     a   n_j      that place under x. (x was n_j's child once the
+//              / \                      / \       levels below were done.)
+//             a   b                    b   c
 template <typename Node, typename Upkeep>
-Node* liftChildToTop(Node* top, const Node* target, Side side, Upkeep upkeep) {
-    assert(childOn(top, side) == target && "the lifted node is where the path says");
-    (void)target;
-    return rotateUp(top, side, upkeep);
+void moveToRoot(TreePath<Node>& path, const Node* found, Upkeep upkeep) {
+    PathStep<Node>* const first = path.begin();
+    PathStep<Node>* step = path.end();
+    if (step == first) return;
+    --step;
+    Node* target = childOn(*step->link, step->side);
+    assert(target == found && "the path leads to the node to lift");
+    (void)found;
+    for (;; --step) {
+        Node* ancestor = *step->link;
+        Side other = opposite(step->side);
+        childOn(ancestor, step->side) = childOn(target, other);
+        childOn(target, other) = ancestor;
+        upkeep.refresh(ancestor);
+        if (step == first) break;
+    }
+    *first->link = target;
+    upkeep.refresh(target);
 }
 
 }  // namespace twinscan::detail

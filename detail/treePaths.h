@@ -84,12 +84,12 @@ public:
     TreePath& operator=(const TreePath&) = delete;
     // A moved-from path holds no storage; what it recorded is gone. Both maps' shapes change.
     TreePath(TreePath&& other) noexcept
-        : steps(std::move(other.steps)), end(std::exchange(other.end, nullptr)) {
+        : steps(std::move(other.steps)), usedEnd(std::exchange(other.usedEnd, nullptr)) {
         ++other.changes;
     }
     TreePath& operator=(TreePath&& other) noexcept {
         steps = std::move(other.steps);
-        end = std::exchange(other.end, nullptr);
+        usedEnd = std::exchange(other.usedEnd, nullptr);
         other.steps.clear();
         ++changes;
         ++other.changes;
@@ -102,7 +102,10 @@ public:
     unsigned long changes = 0;
     void changed() { ++changes; }
 
-    int depth() const { return static_cast<int>(end - steps.data()); }
+    int depth() const { return static_cast<int>(usedEnd - steps.data()); }
+    // The recorded steps, [begin(), end()), the top first.
+    Step* begin() { return steps.data(); }
+    Step* end() { return usedEnd; }
 
     // Gives the storage back when it is far larger than a tree of `entries` entries can need (no
     // path is longer than the tree has nodes); the next descent grows it again as it goes. Frees
@@ -113,7 +116,7 @@ public:
     }
     void release() noexcept {
         std::vector<Step>().swap(steps);
-        end = nullptr;
+        usedEnd = nullptr;
     }
     Step& at(int depth) { return steps[static_cast<std::size_t>(depth)]; }
 
@@ -122,15 +125,18 @@ public:
     // returns false once nothing above it can need a change.
     template <typename StepRule>
     void repairBottomUp(StepRule step) {
-        for (Step* s = end; s != steps.data();) {
+        // The first step in a local: the steps store links, which the compiler cannot tell from
+        // the vector's own pointers, so it would load them again after every step.
+        Step* const first = steps.data();
+        for (Step* s = usedEnd; s != first;) {
             --s;
             if (!step(*s->link, s->side)) return;
         }
     }
 
 private:
-    std::vector<Step> steps;  // its size is the capacity; [data, end) is in use
-    Step* end = nullptr;
+    std::vector<Step> steps;  // its size is the capacity; [data, usedEnd) is in use
+    Step* usedEnd = nullptr;
 
     // Makes room for one more step after `cursor`, the next free one, and returns where that
     // cursor is now. Only a descent grows the path, before anything has changed.
@@ -168,7 +174,7 @@ Node** descend(Node** top, const K& key, TreePath<Node>& path) {
         *cursor++ = {link, side};
         link = &childOn(node, side);
     }
-    path.end = cursor;
+    path.usedEnd = cursor;
     return link;
 }
 
@@ -190,7 +196,7 @@ Node* findNode(Node* current, const K& key) {
 // successor (the leftmost node of the right subtree), and returns the link that holds it.
 template <typename Node>
 Node** descendToSuccessor(Node** link, TreePath<Node>& path) {
-    PathStep<Node>* cursor = path.end;
+    PathStep<Node>* cursor = path.usedEnd;
     PathStep<Node>* limit = path.steps.data() + path.steps.size();
     Side side = Side::right;
     do {
@@ -202,7 +208,7 @@ Node** descendToSuccessor(Node** link, TreePath<Node>& path) {
         link = &childOn(*link, side);
         side = Side::left;
     } while ((*link)->left != nullptr);
-    path.end = cursor;
+    path.usedEnd = cursor;
     return link;
 }
 
@@ -212,6 +218,7 @@ Node** descendToSuccessor(Node** link, TreePath<Node>& path) {
 struct LinksOnly {
     template <typename Node>
     void refresh(Node*) const {}
+
     template <typename Node>
     void inherit(Node*, const Node*) const {}
 };
