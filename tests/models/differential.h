@@ -39,6 +39,17 @@ inline ErrorTexts textsOf(const std::string& className) {
                 "AVLTree::remove called on key not in tree.",
                 "AVLTree::getMax called on an empty tree.",
                 "AVLTree::getMin called on an empty tree."};
+    // The splaying maps' texts follow one pattern.
+    for (const char* splaying :
+         {"BottomUpSplayTree", "TopDownSplayTree", "SemiSplayTree", "IntermittentSplayTree",
+          "ConditionalSplayTree", "RandomizedSplayTree"})
+        if (className == splaying)
+            return {className + "::insert called on key already in tree.",
+                    className + "::update called on key not in tree.",
+                    className + "::find called on key not in tree.",
+                    className + "::remove called on key not in tree.",
+                    className + "::getMax called on an empty tree.",
+                    className + "::getMin called on an empty tree."};
     return {className + "::insertInSubtreecalled on key already in tree.",
             className + ":update called on nonexistent node",
             className + ":find called on nonexistent node",
@@ -108,6 +119,9 @@ public:
 
     // Whether every node must stay within the AVL limits.
     void requireAvlInvariant(bool required) { avlInvariant = required; }
+    // Whether a call that fails by its own error (a key present or absent) may restructure, as the
+    // top-down splay does before it knows: then only the entries must stay as they were.
+    void allowErrorsToRestructure(bool allowed) { errorsRestructure = allowed; }
 
     // Applies one operation; returns "" or what went wrong.
     std::string step(int operation, int key, int value) {
@@ -155,8 +169,8 @@ public:
         }
         if (mustFail) {
             after.read(map);
-            if (!(after == before))
-                return std::string(nameOf(operation)) + " failed but changed the map";
+            bool unchanged = errorsRestructure ? after.inOrder == before.inOrder : after == before;
+            if (!unchanged) return std::string(nameOf(operation)) + " failed but changed the map";
         }
         return checkState();
     }
@@ -202,6 +216,7 @@ private:
     ErrorTexts texts;
     std::map<int, int> expected;
     bool avlInvariant = false;
+    bool errorsRestructure = false;
     // Working storage of the checks, kept between steps.
     Traversals<int, int> before, after;
     std::vector<std::pair<int, int>> preOrder, inOrder, extremesBefore;
