@@ -17,10 +17,11 @@ using ConditionalSplayTreeNode = twinscan::detail::LinkNode<K, V>;
 // splays as BottomUpSplayTree does only when the node it would splay lies deeper than the bound (in
 // levels below the root); any other call is a plain search-tree operation that moves nothing. So
 // entries near the top stay where they are. The bound is the constructor's; the default, 16, is
-// this library's choice (the depth of a balanced tree of 2^16 entries). No amortized bound is
-// proven for it; a call costs O(h).
-// What every splaying map shares (which node each call splays, why a call that throws changes
-// nothing, why getHeight walks the tree) is in detail/splayingMap.h.
+// this library's choice (the depth of a balanced tree of 2^16 entries). An access costs O(log n +
+// b) amortized for a bound b: one that does not splay costs at most b + 1 levels and leaves the
+// shape as it was; one that splays costs what splaying does. A single call can be O(n). What every
+// splaying map shares (which node each call splays, why a call that throws changes nothing, why
+// getHeight walks the tree) is in detail/splayingMap.h.
 template <typename K, typename V>
 class ConditionalSplayTree
     : public twinscan::detail::SplayingMap<K, V, twinscan::detail::DeeperThan,

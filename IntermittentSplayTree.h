@@ -17,8 +17,8 @@ using IntermittentSplayTreeNode = twinscan::detail::LinkNode<K, V>;
 // successful call (insert, find, update, contains, remove; calls that throw are not counted)
 // splays as BottomUpSplayTree does, from the same node; every other call is a plain search-tree
 // operation that moves nothing (an insertion leaves its leaf where it hangs). The interval is the
-// constructor's; the default, 2, is this library's choice. No amortized bound is proven for it;
-// a call costs O(h).
+// constructor's; the default, 2, is this library's choice. No amortized bound holds: the calls
+// between two splays can each reach the bottom of a path, O(n) each.
 // What every splaying map shares (which node each call splays, why a call that throws changes
 // nothing, why getHeight walks the tree) is in detail/splayingMap.h.
 template <typename K, typename V>

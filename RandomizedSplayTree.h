@@ -19,8 +19,9 @@ using RandomizedSplayTreeNode = twinscan::detail::LinkNode<K, V>;
 // coin comes from the map's own generator, seeded by the constructor (a fixed seed by default), so
 // the same calls give the same shapes on every run; it is drawn once per successful call, after its
 // descent, so a call that throws leaves the generator as it was. p = 1 is BottomUpSplayTree, p = 0
-// a plain search tree. The default p = 0.5 is this library's choice. The expected amortized cost
-// of an access is O(log n) for a fixed p > 0, as for splaying, times 1/p.
+// a plain search tree. The default p = 0.5 is this library's choice. For a sequence of calls fixed
+// in advance, an access costs O(log(n) / p) expected amortized: a deep node is splayed within 1/p
+// tries on average, and the splay pays for them. A single call can be O(n).
 // What every splaying map shares (which node each call splays, why a call that throws changes
 // nothing, why getHeight walks the tree) is in detail/splayingMap.h.
 template <typename K, typename V>
