@@ -34,7 +34,7 @@ public:
     IntermittentSplayTree(IntermittentSplayTree&& other) noexcept = default;
     IntermittentSplayTree& operator=(IntermittentSplayTree&& other) noexcept = default;
 
-    // The key at the top: the one the last splaying call lifted there. Throws on an empty map.
+    // The key at the top of the tree. Throws on an empty map.
     K getRootKey();
     // The first invariant of the whole tree that does not hold (search order, size, every node
     // reached once), or an empty text.

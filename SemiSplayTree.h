@@ -32,7 +32,7 @@ public:
     SemiSplayTree(SemiSplayTree&& other) noexcept = default;
     SemiSplayTree& operator=(SemiSplayTree&& other) noexcept = default;
 
-    // The key at the top: the one the last splaying call lifted there. Throws on an empty map.
+    // The key at the top of the tree. Throws on an empty map.
     K getRootKey();
     // The first invariant of the whole tree that does not hold (search order, size, every node
     // reached once), or an empty text.

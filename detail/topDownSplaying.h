@@ -11,13 +11,13 @@
 // would be; that node becomes the top, its old subtrees go to the two trees' open ends, and the two
 // trees become its subtrees.
 /*
-    the walk at t, going left twice (zig-zig):       then t (after the rotation, the old child) is
-                                                      hung on the right tree's open end, and the
-          t              c                           walk goes on at c's left child:
+    one zig-zig step, going left twice from t:       c, now where t was, is hung as the right
+                                                     tree's leftmost node, and the walk goes on
+          t              c                           at a:
          / \            / \
-        c   d   ==>    a   t        L: ... ->(right) open      R: ... ->(left) c
-       / \                / \                                              \
-      a   b              b   d                                              t ...
+        c   d   ==>    a   t                             R: ... c
+       / \                / \                                   \
+      a   b              b   d                                   t
 */
 // Every order the walk needs is that of the key against a node on its search path, in the order of
 // the path: `order(node, index)` gives it, for the node at `index` on the path (0 for the top).
