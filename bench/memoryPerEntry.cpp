@@ -20,8 +20,14 @@
 #include <vector>
 
 #include "AVLTree.h"
+#include "BottomUpSplayTree.h"
+#include "ConditionalSplayTree.h"
+#include "IntermittentSplayTree.h"
+#include "RandomizedSplayTree.h"
 #include "SPLAVL.h"
+#include "SemiSplayTree.h"
 #include "SplayTree.h"
+#include "TopDownSplayTree.h"
 #include "corpusGenerator.h"
 #include "heapCounter.h"
 #include "mapAdapters.h"
@@ -71,6 +77,12 @@ int main(int argc, char** argv) {
         {"AVLTree", [] { return new AVLTree<std::string, int>(); }},
         {"SplayTree", [] { return new SplayTree<std::string, int>(); }},
         {"SPLAVL(251,40)", [] { return new SPLAVL<std::string, int>(251, 40); }},
+        {"BottomUpSplay", [] { return new BottomUpSplayTree<std::string, int>(); }},
+        {"TopDownSplay", [] { return new TopDownSplayTree<std::string, int>(); }},
+        {"SemiSplay", [] { return new SemiSplayTree<std::string, int>(); }},
+        {"Intermittent(2)", [] { return new IntermittentSplayTree<std::string, int>(2); }},
+        {"Conditional(16)", [] { return new ConditionalSplayTree<std::string, int>(16); }},
+        {"Randomized(.5)", [] { return new RandomizedSplayTree<std::string, int>(0.5); }},
         {"std::map", [] { return new StdMapAdapter(); }},
     };
     std::printf("Heap memory per entry, %ld text keys (three words, %.1f bytes on average)\n",

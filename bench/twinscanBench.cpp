@@ -31,6 +31,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BottomUpSplayTree.h"
+#include "ConditionalSplayTree.h"
+#include "IntermittentSplayTree.h"
+#include "RandomizedSplayTree.h"
+#include "SemiSplayTree.h"
+#include "TopDownSplayTree.h"
 #include "corpusGenerator.h"
 #include "mapAdapters.h"
 #include "searchDepths.h"
@@ -57,6 +63,12 @@ std::vector<Kind> kinds() {
         {"SPLAVL(1,40)", [] { return new SPLAVL<std::string, int>(1, 40); }},
         {"SPLAVL(101,40)", [] { return new SPLAVL<std::string, int>(101, 40); }},
         {"SPLAVL(251,40)", [] { return new SPLAVL<std::string, int>(251, 40); }},
+        {"BottomUpSplayTree", [] { return new BottomUpSplayTree<std::string, int>(); }},
+        {"TopDownSplayTree", [] { return new TopDownSplayTree<std::string, int>(); }},
+        {"SemiSplayTree", [] { return new SemiSplayTree<std::string, int>(); }},
+        {"IntermittentSplay(2)", [] { return new IntermittentSplayTree<std::string, int>(2); }},
+        {"ConditionalSplay(16)", [] { return new ConditionalSplayTree<std::string, int>(16); }},
+        {"RandomizedSplay(.5)", [] { return new RandomizedSplayTree<std::string, int>(0.5); }},
         {"std::map", [] { return new StdMapAdapter(); }},
 #ifdef TWINSCAN_HAVE_BOOST
         {"boost::avl_set", [] { return new BoostAvlSetAdapter(); }},

@@ -28,15 +28,17 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace twinscan::detail {
 
 // Three-way key order: negative, zero or positive as a is before, equal to or after b. Keys
 // compare by their < and >, texts byte by byte (as unsigned bytes, a proper prefix first) in one
 // pass. A key type may bring its own compareKeys, found beside the type by argument-dependent
-// lookup; every descent orders keys through it.
+// lookup; every descent orders keys through it. It cannot throw when the key's < and > cannot,
+// which is what a map that relinks while it compares asks of it (topDownSplaying.h).
 template <typename K>
-int compareKeys(const K& a, const K& b) {
+int compareKeys(const K& a, const K& b) noexcept(noexcept(a < b) && noexcept(a > b)) {
     if (a < b) return -1;
     if (a > b) return 1;
     return 0;
@@ -46,7 +48,7 @@ int compareKeys(const K& a, const K& b) {
 // byte by byte does; then the bytes left over, then the lengths (a proper prefix comes first).
 // Most texts that a search meets differ within their first chunk, so a level of a descent costs
 // a load and a compare rather than a library call.
-inline int compareKeys(const std::string& a, const std::string& b) {
+inline int compareKeys(const std::string& a, const std::string& b) noexcept {
     const unsigned char* x = reinterpret_cast<const unsigned char*>(a.data());
     const unsigned char* y = reinterpret_cast<const unsigned char*>(b.data());
     std::size_t common = a.size() < b.size() ? a.size() : b.size();
@@ -114,14 +116,18 @@ struct KeyPrefixField<K, true> {
 
 // The key a descent looks for, with its prefix taken once for the whole descent. `orderAt(node)`
 // says where the key lies from `node`: negative for its left subtree, zero for the node itself,
-// positive for its right subtree. Every descent orders its key against a node through this call.
+// positive for its right subtree. Every descent orders its key against a node through this call,
+// which cannot throw exactly when the key's compareKeys cannot (`neverThrows`).
 template <typename K, bool = KeyPrefix<K>::kept>
 class SearchKey {
 public:
+    static constexpr bool neverThrows =
+        noexcept(compareKeys(std::declval<const K&>(), std::declval<const K&>()));
+
     explicit SearchKey(const K& sought) : key(sought) {}
 
     template <typename Node>
-    int orderAt(const Node* node) const {
+    int orderAt(const Node* node) const noexcept(neverThrows) {
         return compareKeys(key, node->key);
     }
 
@@ -131,10 +137,13 @@ public:
 template <typename K>
 class SearchKey<K, true> {
 public:
+    static constexpr bool neverThrows =
+        noexcept(compareKeys(std::declval<const K&>(), std::declval<const K&>()));
+
     explicit SearchKey(const K& sought) : key(sought), prefix(KeyPrefix<K>::of(sought)) {}
 
     template <typename Node>
-    int orderAt(const Node* node) const {
+    int orderAt(const Node* node) const noexcept(neverThrows) {
         if (prefix != node->keyPrefix) return prefix < node->keyPrefix ? -1 : 1;
         return compareKeys(key, node->key);
     }

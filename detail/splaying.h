@@ -56,6 +56,21 @@ void splayToTop(TreePath<Node>& path, TwoLevels twoLevels, OneLevel oneLevel) {
     if (depth == 1) *path.at(0).link = oneLevel(*path.at(0).link, path.at(0).side);
 }
 
+// The same splaying for the node that the first `depth` steps of `path` lead to (at most all of
+// them): the node a search found or added, or, with one step fewer, the last node it reached (its
+// miss) or the parent of what a removal changed. Only links change; the steps' own links stay
+// valid, as every one of them is held by a node above the part that moves.
+template <typename Node, typename Upkeep>
+void splayFromDepth(TreePath<Node>& path, int depth, Upkeep upkeep) {
+    assert(depth <= path.depth() && "the splayed node lies on the recorded path");
+    for (; depth >= 2; depth -= 2) {
+        PathStep<Node>& grandparent = path.at(depth - 2);
+        *grandparent.link =
+            splayGrandchildUp(*grandparent.link, grandparent.side, path.at(depth - 1).side, upkeep);
+    }
+    if (depth == 1) *path.at(0).link = rotateUp(*path.at(0).link, path.at(0).side, upkeep);
+}
+
 }  // namespace twinscan::detail
 
 #endif

@@ -97,28 +97,18 @@ public:
 
     // The value stored for `key`, or null when there is none: no exception and no copy. A hit is
     // a lookup as find makes it, restructuring a self-adjusting map as find does; a miss changes
-    // nothing. The pointer stays valid until the entry is removed.
+    // nothing (except in a map whose rule says otherwise: the top-down splay tree splays a miss, as
+    // its contains does). The pointer stays valid until the entry is removed.
     V* tryFind(const K& key) {
         Node* found = access(key);
         return found != nullptr ? &found->value : nullptr;
     }
 
-    // Stores `value` for `key` with one descent: as insert does for a new key (returns true), and
-    // for a present one as update does (returns false). A call that throws changes nothing.
+    // Stores `value` for `key` with one descent (two in the top-down splay tree): as insert does
+    // for a new key (returns true), and for a present one as update does (returns false). A call
+    // that throws changes nothing.
     bool insertOrAssign(K key, V value) {
-        Node** link = descend(&root, key, path);
-        if (*link != nullptr) {
-            beforeAssign();
-            (*link)->value = std::move(value);
-            afterAccess(*link);
-            return false;
-        }
-        beforeAttach();
-        Node* added = nodes.create(std::move(key), std::move(value));
-        *link = added;
-        ++size;
-        afterAttach(added);
-        return true;
+        return insertOrAssignEntry(std::move(key), std::move(value));
     }
 
     // Removes every entry, and gives back every block and the path's storage.
@@ -202,7 +192,25 @@ protected:
         return found;
     }
     virtual void afterAccess(const Node* /*found*/) {}
-    virtual void afterAttach(const Node* added) = 0;
+    virtual void afterAttach(const Node* /*added*/) {}
+    // insertOrAssign's work, in one descent; a map whose rule cannot say the key is present
+    // before it restructures does it its own way.
+    virtual bool insertOrAssignEntry(K&& key, V&& value) {
+        Node** link = descend(&root, key, path);
+        if (*link != nullptr) {
+            beforeAssign();
+            (*link)->value = std::move(value);
+            afterAccess(*link);
+            return false;
+        }
+        beforeAttach();
+        Node* added = nodes.create(std::move(key), std::move(value));
+        *link = added;
+        ++size;
+        afterAttach(added);
+        return true;
+    }
+
     virtual void beforeAssign() {}
     virtual void beforeAttach() {}
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "failureInjection.h"
 #include "library/arrayQueue.h"
 #include "library/circularArrayList.h"
-#include "failureInjection.h"
 
 namespace {
 

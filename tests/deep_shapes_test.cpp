@@ -11,8 +11,14 @@
 #include <vector>
 
 #include "AVLTree.h"
+#include "BottomUpSplayTree.h"
+#include "ConditionalSplayTree.h"
+#include "IntermittentSplayTree.h"
+#include "RandomizedSplayTree.h"
 #include "SPLAVL.h"
+#include "SemiSplayTree.h"
 #include "SplayTree.h"
+#include "TopDownSplayTree.h"
 #include "treeTestSupport.h"
 
 namespace {
@@ -93,19 +99,32 @@ std::function<BST<int, int>*()> make() {
 const auto makeSplayModeHybrid = [] { return new SPLAVL<int, int>(1000000000, 1000000000); };
 // The limits of the benchmark, where balance mode comes and goes.
 const auto makeBenchmarkHybrid = [] { return new SPLAVL<int, int>(51, 40); };
+// An interval under which most insertions hang plainly below the last splayed key.
+const auto makeIntermittent = [] { return new IntermittentSplayTree<int, int>(8); };
 
 INSTANTIATE_TEST_SUITE_P(
     Maps, DeepShapes,
-    testing::Values(DeepCase{"AVLAscending", make<AVLTree<int, int>>(), ascending},
-                    DeepCase{"AVLDescending", make<AVLTree<int, int>>(), descending},
-                    DeepCase{"AVLAlternating", make<AVLTree<int, int>>(), alternating},
-                    DeepCase{"SplayAscending", make<SplayTree<int, int>>(), ascending},
-                    DeepCase{"SplayDescending", make<SplayTree<int, int>>(), descending},
-                    DeepCase{"SplayAlternating", make<SplayTree<int, int>>(), alternating},
-                    DeepCase{"HybridAscending", makeSplayModeHybrid, ascending},
-                    DeepCase{"HybridDescending", makeSplayModeHybrid, descending},
-                    DeepCase{"HybridAlternating", makeSplayModeHybrid, alternating},
-                    DeepCase{"HybridMeasuringAscending", makeBenchmarkHybrid, ascending}),
+    testing::Values(
+        DeepCase{"AVLAscending", make<AVLTree<int, int>>(), ascending},
+        DeepCase{"AVLDescending", make<AVLTree<int, int>>(), descending},
+        DeepCase{"AVLAlternating", make<AVLTree<int, int>>(), alternating},
+        DeepCase{"SplayAscending", make<SplayTree<int, int>>(), ascending},
+        DeepCase{"SplayDescending", make<SplayTree<int, int>>(), descending},
+        DeepCase{"SplayAlternating", make<SplayTree<int, int>>(), alternating},
+        DeepCase{"HybridAscending", makeSplayModeHybrid, ascending},
+        DeepCase{"HybridDescending", makeSplayModeHybrid, descending},
+        DeepCase{"HybridAlternating", makeSplayModeHybrid, alternating},
+        DeepCase{"HybridMeasuringAscending", makeBenchmarkHybrid, ascending},
+        DeepCase{"BottomUpAscending", make<BottomUpSplayTree<int, int>>(), ascending},
+        DeepCase{"BottomUpDescending", make<BottomUpSplayTree<int, int>>(), descending},
+        DeepCase{"BottomUpAlternating", make<BottomUpSplayTree<int, int>>(), alternating},
+        DeepCase{"TopDownAscending", make<TopDownSplayTree<int, int>>(), ascending},
+        DeepCase{"TopDownDescending", make<TopDownSplayTree<int, int>>(), descending},
+        DeepCase{"TopDownAlternating", make<TopDownSplayTree<int, int>>(), alternating},
+        DeepCase{"SemiAscending", make<SemiSplayTree<int, int>>(), ascending},
+        DeepCase{"IntermittentAscending", makeIntermittent, ascending},
+        DeepCase{"ConditionalAscending", make<ConditionalSplayTree<int, int>>(), ascending},
+        DeepCase{"RandomizedAscending", make<RandomizedSplayTree<int, int>>(), ascending}),
     [](const testing::TestParamInfo<DeepCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -14,8 +14,14 @@
 #include <vector>
 
 #include "AVLTree.h"
+#include "BottomUpSplayTree.h"
+#include "ConditionalSplayTree.h"
+#include "IntermittentSplayTree.h"
+#include "RandomizedSplayTree.h"
 #include "SPLAVL.h"
+#include "SemiSplayTree.h"
 #include "SplayTree.h"
+#include "TopDownSplayTree.h"
 #include "failureInjection.h"
 #include "treeTestSupport.h"
 
@@ -42,6 +48,18 @@ const MapKind mapKinds[] = {
     {"SplavlSplayMode",
      [] { return std::make_unique<SPLAVL<FragileKey, FragileValue>>(1000, 1000); }},
     {"SplavlBalanceMode", [] { return std::make_unique<SPLAVL<FragileKey, FragileValue>>(1, -1); }},
+    {"BottomUpSplayTree",
+     [] { return std::make_unique<BottomUpSplayTree<FragileKey, FragileValue>>(); }},
+    // Fragile comparisons may throw, so the top-down map searches first and then walks by sides.
+    {"TopDownSplayTree",
+     [] { return std::make_unique<TopDownSplayTree<FragileKey, FragileValue>>(); }},
+    {"SemiSplayTree", [] { return std::make_unique<SemiSplayTree<FragileKey, FragileValue>>(); }},
+    {"IntermittentSplayTree",
+     [] { return std::make_unique<IntermittentSplayTree<FragileKey, FragileValue>>(3); }},
+    {"ConditionalSplayTree",
+     [] { return std::make_unique<ConditionalSplayTree<FragileKey, FragileValue>>(1); }},
+    {"RandomizedSplayTree",
+     [] { return std::make_unique<RandomizedSplayTree<FragileKey, FragileValue>>(0.5); }},
 };
 
 // Test logs name a map by its kind.
@@ -199,6 +217,21 @@ TEST(MapMoves, ASplayTreeMovesWithItsContents) {
 TEST(MapMoves, ASplavlMovesWithItsContents) {
     expectMovesKeepEverything<SPLAVL<FragileKey, FragileValue>>(
         [] { return filledByName<SPLAVL<FragileKey, FragileValue>>(5, 0); });
+}
+
+TEST(MapMoves, TheSplayingMapsMoveWithTheirContents) {
+    expectMovesKeepEverything<BottomUpSplayTree<FragileKey, FragileValue>>(
+        [] { return filledByName<BottomUpSplayTree<FragileKey, FragileValue>>(); });
+    expectMovesKeepEverything<TopDownSplayTree<FragileKey, FragileValue>>(
+        [] { return filledByName<TopDownSplayTree<FragileKey, FragileValue>>(); });
+    expectMovesKeepEverything<SemiSplayTree<FragileKey, FragileValue>>(
+        [] { return filledByName<SemiSplayTree<FragileKey, FragileValue>>(); });
+    expectMovesKeepEverything<IntermittentSplayTree<FragileKey, FragileValue>>(
+        [] { return filledByName<IntermittentSplayTree<FragileKey, FragileValue>>(3); });
+    expectMovesKeepEverything<ConditionalSplayTree<FragileKey, FragileValue>>(
+        [] { return filledByName<ConditionalSplayTree<FragileKey, FragileValue>>(1); });
+    expectMovesKeepEverything<RandomizedSplayTree<FragileKey, FragileValue>>(
+        [] { return filledByName<RandomizedSplayTree<FragileKey, FragileValue>>(0.5); });
 }
 
 // The counters and limits travel with the map: a map that measures on every operation with a

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "failureInjection.h"
 #include "detail/nodePool.h"
+#include "failureInjection.h"
 
 namespace {
 

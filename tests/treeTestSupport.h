@@ -12,8 +12,14 @@
 
 #include "AVLTree.h"
 #include "BST.h"
+#include "BottomUpSplayTree.h"
+#include "ConditionalSplayTree.h"
+#include "IntermittentSplayTree.h"
+#include "RandomizedSplayTree.h"
 #include "SPLAVL.h"
+#include "SemiSplayTree.h"
 #include "SplayTree.h"
+#include "TopDownSplayTree.h"
 #include "mapReadings.h"
 
 // The library map's own check of its whole tree (verify), through the interface: empty when every
@@ -23,6 +29,12 @@ std::string treeFaultOf(BST<K, V>& map) {
     if (auto* avl = dynamic_cast<AVLTree<K, V>*>(&map)) return avl->verify();
     if (auto* splay = dynamic_cast<SplayTree<K, V>*>(&map)) return splay->verify();
     if (auto* hybrid = dynamic_cast<SPLAVL<K, V>*>(&map)) return hybrid->verify();
+    if (auto* m = dynamic_cast<BottomUpSplayTree<K, V>*>(&map)) return m->verify();
+    if (auto* m = dynamic_cast<TopDownSplayTree<K, V>*>(&map)) return m->verify();
+    if (auto* m = dynamic_cast<SemiSplayTree<K, V>*>(&map)) return m->verify();
+    if (auto* m = dynamic_cast<IntermittentSplayTree<K, V>*>(&map)) return m->verify();
+    if (auto* m = dynamic_cast<ConditionalSplayTree<K, V>*>(&map)) return m->verify();
+    if (auto* m = dynamic_cast<RandomizedSplayTree<K, V>*>(&map)) return m->verify();
     return {};
 }
 

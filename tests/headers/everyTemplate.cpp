@@ -8,8 +8,14 @@
 #include <string>
 
 #include "../../AVLTree.h"
+#include "../../BottomUpSplayTree.h"
+#include "../../ConditionalSplayTree.h"
+#include "../../IntermittentSplayTree.h"
+#include "../../RandomizedSplayTree.h"
 #include "../../SPLAVL.h"
+#include "../../SemiSplayTree.h"
 #include "../../SplayTree.h"
+#include "../../TopDownSplayTree.h"
 #include "../../library/arrayQueue.h"
 #include "../../library/circularArrayList.h"
 #include "../../pair.h"
@@ -57,3 +63,21 @@ template class SplayTree<OrderedKey, PlainValue>;
 template class SPLAVL<std::string, int>;
 template class SPLAVL<int, int>;
 template class SPLAVL<OrderedKey, PlainValue>;
+template class BottomUpSplayTree<std::string, int>;
+template class BottomUpSplayTree<int, int>;
+template class BottomUpSplayTree<OrderedKey, PlainValue>;
+template class TopDownSplayTree<std::string, int>;
+template class TopDownSplayTree<int, int>;
+template class TopDownSplayTree<OrderedKey, PlainValue>;
+template class SemiSplayTree<std::string, int>;
+template class SemiSplayTree<int, int>;
+template class SemiSplayTree<OrderedKey, PlainValue>;
+template class IntermittentSplayTree<std::string, int>;
+template class IntermittentSplayTree<int, int>;
+template class IntermittentSplayTree<OrderedKey, PlainValue>;
+template class ConditionalSplayTree<std::string, int>;
+template class ConditionalSplayTree<int, int>;
+template class ConditionalSplayTree<OrderedKey, PlainValue>;
+template class RandomizedSplayTree<std::string, int>;
+template class RandomizedSplayTree<int, int>;
+template class RandomizedSplayTree<OrderedKey, PlainValue>;

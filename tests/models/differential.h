@@ -39,6 +39,17 @@ inline ErrorTexts textsOf(const std::string& className) {
                 "AVLTree::remove called on key not in tree.",
                 "AVLTree::getMax called on an empty tree.",
                 "AVLTree::getMin called on an empty tree."};
+    // The splaying maps' texts follow one pattern.
+    for (const char* splaying :
+         {"BottomUpSplayTree", "TopDownSplayTree", "SemiSplayTree", "IntermittentSplayTree",
+          "ConditionalSplayTree", "RandomizedSplayTree"})
+        if (className == splaying)
+            return {className + "::insert called on key already in tree.",
+                    className + "::update called on key not in tree.",
+                    className + "::find called on key not in tree.",
+                    className + "::remove called on key not in tree.",
+                    className + "::getMax called on an empty tree.",
+                    className + "::getMin called on an empty tree."};
     return {className + "::insertInSubtreecalled on key already in tree.",
             className + ":update called on nonexistent node",
             className + ":find called on nonexistent node",
@@ -101,7 +112,7 @@ enum Operation {
 };
 
 inline const char* nameOf(int operation) {
-    static const char* names[] = {"insert",  "remove",   "update",         "find",  "contains",
+    static const char* names[] = {"insert",   "remove",  "update",         "find",  "contains",
                                   "extremes", "tryFind", "insertOrAssign", "bounds"};
     return names[operation];
 }
@@ -121,6 +132,9 @@ public:
 
     // Whether every node must stay within the AVL limits.
     void requireAvlInvariant(bool required) { avlInvariant = required; }
+    // Whether a call that fails by its own error (a key present or absent) may restructure, as the
+    // top-down splay does before it knows: then only the entries must stay as they were.
+    void allowErrorsToRestructure(bool allowed) { errorsRestructure = allowed; }
 
     // Applies one operation; returns "" or what went wrong.
     std::string step(int operation, int key, int value) {
@@ -186,7 +200,10 @@ public:
         }
         if (mustKeep) {
             after.read(map);
-            if (!(after == before))
+            // A tryFind miss restructures where a failing call does: it searches as contains.
+            bool restructures = errorsRestructure && (mustFail || operation == TryFind);
+            bool unchanged = restructures ? after.inOrder == before.inOrder : after == before;
+            if (!unchanged)
                 return std::string(nameOf(operation)) +
                        (mustFail ? " failed but changed the map" : " changed the map");
         }
@@ -236,6 +253,7 @@ private:
     ErrorTexts texts;
     std::map<int, int> expected;
     bool avlInvariant = false;
+    bool errorsRestructure = false;
     // Working storage of the checks, kept between steps.
     Traversals<int, int> before, after;
     std::vector<std::pair<int, int>> preOrder, inOrder, extremesBefore;

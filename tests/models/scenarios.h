@@ -15,13 +15,19 @@
 #include <stdexcept>
 
 #include "AVLTree.h"
+#include "BottomUpSplayTree.h"
+#include "ConditionalSplayTree.h"
+#include "IntermittentSplayTree.h"
+#include "RandomizedSplayTree.h"
 #include "SPLAVL.h"
+#include "SemiSplayTree.h"
 #include "SplavlModel.h"
 #include "SplayTree.h"
 #include "SplayTreeModel.h"
+#include "TopDownSplayTree.h"
+#include "differential.h"
 #include "library/arrayQueue.h"
 #include "library/circularArrayList.h"
-#include "differential.h"
 
 namespace scenarios {
 
@@ -93,6 +99,49 @@ inline std::string runSplayTree(const uint8_t* data, size_t size, int keyRange) 
                                                                                &model);
     OperationReader reader(data, size, keyRange);
     return runPlain(runner, reader);
+}
+
+// A splaying map against std::map, with the whole-tree check after every operation. Only the
+// top-down map restructures before the error of a key present or absent.
+template <typename Map>
+std::string runSplayingMap(Map& map, const std::string& className, const uint8_t* data, size_t size,
+                           int keyRange) {
+    differential::Runner<Map> runner(map, className);
+    runner.allowErrorsToRestructure(className == "TopDownSplayTree");
+    OperationReader reader(data, size, keyRange);
+    return runPlain(runner, reader);
+}
+
+// Every splaying map by its name, with the parameters where it takes some: the first byte of a
+// fuzzer's input, or a unit test's table, chooses which.
+inline const char* const splayingMapNames[] = {"BottomUpSplayTree",    "TopDownSplayTree",
+                                               "SemiSplayTree",        "IntermittentSplayTree",
+                                               "ConditionalSplayTree", "RandomizedSplayTree"};
+
+inline std::string runSplayingMapNamed(const std::string& name, int parameter, const uint8_t* data,
+                                       size_t size, int keyRange) {
+    if (name == "BottomUpSplayTree") {
+        BottomUpSplayTree<int, int> map;
+        return runSplayingMap(map, name, data, size, keyRange);
+    }
+    if (name == "TopDownSplayTree") {
+        TopDownSplayTree<int, int> map;
+        return runSplayingMap(map, name, data, size, keyRange);
+    }
+    if (name == "SemiSplayTree") {
+        SemiSplayTree<int, int> map;
+        return runSplayingMap(map, name, data, size, keyRange);
+    }
+    if (name == "IntermittentSplayTree") {
+        IntermittentSplayTree<int, int> map(1 + parameter % 5);
+        return runSplayingMap(map, name, data, size, keyRange);
+    }
+    if (name == "ConditionalSplayTree") {
+        ConditionalSplayTree<int, int> map(parameter % 6);
+        return runSplayingMap(map, name, data, size, keyRange);
+    }
+    RandomizedSplayTree<int, int> map((parameter % 5) / 4.0, static_cast<std::uint64_t>(parameter));
+    return runSplayingMap(map, name, data, size, keyRange);
 }
 
 // The hybrid map under an interval and a limit. With `reconfigure`, the Configure operations

@@ -1,0 +1,11 @@
+#ifndef TWINSCAN_CONDITIONALSPLAYTREE_PRIVATE_INL_H
+#define TWINSCAN_CONDITIONALSPLAYTREE_PRIVATE_INL_H
+
+// ConditionalSplayTree has no private operation of its own: its descent, removal and restructuring
+// are the shared engine's (detail/splayingMap.h, detail/treePaths.h), and its rule is in
+// detail/partialSplaying.h.
+
+#include "ConditionalSplayTree.h"
+#include "detail/partialSplaying.h"
+
+#endif

@@ -1,0 +1,51 @@
+#ifndef TWINSCAN_INTERMITTENTSPLAYTREE_H
+#define TWINSCAN_INTERMITTENTSPLAYTREE_H
+
+#include <string>
+
+#include "BST.h"
+#include "detail/errorTexts.h"
+#include "detail/partialSplaying.h"
+#include "detail/splayingMap.h"
+
+// One entry of a IntermittentSplayTree: keys, values and links, no other field (splayingMap.h).
+// Nodes never leave their map.
+template <typename K, typename V>
+using IntermittentSplayTreeNode = twinscan::detail::LinkNode<K, V>;
+
+// Intermittent splaying (Williams, Zobel and Heinz 2001; Lee and Martel 2007): the k-th, 2k-th, ...
+// successful call (insert, find, update, contains, remove; calls that throw are not counted)
+// splays as BottomUpSplayTree does, from the same node; every other call is a plain search-tree
+// operation that moves nothing (an insertion leaves its leaf where it hangs). The interval is the
+// constructor's; the default, 2, is this library's choice. No amortized bound holds: the calls
+// between two splays can each reach the bottom of a path, O(n) each.
+// What every splaying map shares (which node each call splays, why a call that throws changes
+// nothing, why getHeight walks the tree) is in detail/splayingMap.h.
+template <typename K, typename V>
+class IntermittentSplayTree
+    : public twinscan::detail::SplayingMap<K, V, twinscan::detail::EveryKthAccess,
+                                           twinscan::detail::errorText::intermittentSplayTexts> {
+public:
+    // The number of calls from one splay to the next, 1 or more: 2 by default.
+    // Throws a std::runtime_error for a value out of range.
+    IntermittentSplayTree();
+    explicit IntermittentSplayTree(int interval);
+    // The moved-from map is empty and usable; both keep the rule's parameters and state.
+    IntermittentSplayTree(IntermittentSplayTree&& other) noexcept = default;
+    IntermittentSplayTree& operator=(IntermittentSplayTree&& other) noexcept = default;
+
+    // The key at the top of the tree. Throws on an empty map.
+    K getRootKey();
+    // The first invariant of the whole tree that does not hold (search order, size, every node
+    // reached once), or an empty text.
+    std::string verify() const;
+
+private:
+    using Rule = twinscan::detail::EveryKthAccess;
+    using Base = twinscan::detail::SplayingMap<K, V, twinscan::detail::EveryKthAccess,
+                                               twinscan::detail::errorText::intermittentSplayTexts>;
+};
+
+#include "IntermittentSplayTree-inl.h"
+
+#endif

@@ -1,0 +1,55 @@
+#ifndef TWINSCAN_RANDOMIZEDSPLAYTREE_H
+#define TWINSCAN_RANDOMIZEDSPLAYTREE_H
+
+#include <cstdint>
+#include <string>
+
+#include "BST.h"
+#include "detail/errorTexts.h"
+#include "detail/randomizedSplaying.h"
+#include "detail/splayingMap.h"
+
+// One entry of a RandomizedSplayTree: keys, values and links, no other field (splayingMap.h). Nodes
+// never leave their map.
+template <typename K, typename V>
+using RandomizedSplayTreeNode = twinscan::detail::LinkNode<K, V>;
+
+// Randomized splaying (Albers and Karpinski 2002): each successful call splays as BottomUpSplayTree
+// does with probability p, and is otherwise a plain search-tree operation that moves nothing. The
+// coin comes from the map's own generator, seeded by the constructor (a fixed seed by default), so
+// the same calls give the same shapes on every run; it is drawn once per successful call, after its
+// descent, so a call that throws leaves the generator as it was. p = 1 is BottomUpSplayTree, p = 0
+// a plain search tree. The default p = 0.5 is this library's choice. For a sequence of calls fixed
+// in advance, an access costs O(log(n) / p) expected amortized: a deep node is splayed within 1/p
+// tries on average, and the splay pays for them. A single call can be O(n).
+// What every splaying map shares (which node each call splays, why a call that throws changes
+// nothing, why getHeight walks the tree) is in detail/splayingMap.h.
+template <typename K, typename V>
+class RandomizedSplayTree
+    : public twinscan::detail::SplayingMap<K, V, twinscan::detail::SplayCoin,
+                                           twinscan::detail::errorText::randomizedSplayTexts> {
+public:
+    // The chance that a call splays, from 0 to 1, and the generator's seed: 0.5, a fixed seed by
+    // default. Throws a std::runtime_error for a value out of range.
+    RandomizedSplayTree();
+    explicit RandomizedSplayTree(double probability,
+                                 std::uint64_t seed = twinscan::detail::SplayCoin::defaultSeed);
+    // The moved-from map is empty and usable; both keep the rule's parameters and state.
+    RandomizedSplayTree(RandomizedSplayTree&& other) noexcept = default;
+    RandomizedSplayTree& operator=(RandomizedSplayTree&& other) noexcept = default;
+
+    // The key at the top of the tree. Throws on an empty map.
+    K getRootKey();
+    // The first invariant of the whole tree that does not hold (search order, size, every node
+    // reached once), or an empty text.
+    std::string verify() const;
+
+private:
+    using Rule = twinscan::detail::SplayCoin;
+    using Base = twinscan::detail::SplayingMap<K, V, twinscan::detail::SplayCoin,
+                                               twinscan::detail::errorText::randomizedSplayTexts>;
+};
+
+#include "RandomizedSplayTree-inl.h"
+
+#endif
