@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "SPLAVL.h"
-#include "twinscanVersion.h"
+#include <twinscan/SPLAVL.h>
+#include <twinscan/twinscanVersion.h>
 
 int main() {
     SPLAVL<std::string, int> counts(51, 40);  // measures its shape every 51 operations; limit 40

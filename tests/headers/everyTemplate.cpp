@@ -2,23 +2,23 @@
 // functions show (a template's body is only checked once it is instantiated): for the types the
 // programs use, and for key and value types that have only what the README says they need.
 //
-// The headers are named by their path from here, which a user's header of the same bare name
-// cannot take the place of.
+// The headers are named as a user's project names them, under twinscan/, which a user's header of
+// the same bare name cannot take the place of.
 
 #include <string>
 
-#include "../../AVLTree.h"
-#include "../../BottomUpSplayTree.h"
-#include "../../ConditionalSplayTree.h"
-#include "../../IntermittentSplayTree.h"
-#include "../../RandomizedSplayTree.h"
-#include "../../SPLAVL.h"
-#include "../../SemiSplayTree.h"
-#include "../../SplayTree.h"
-#include "../../TopDownSplayTree.h"
-#include "../../library/arrayQueue.h"
-#include "../../library/circularArrayList.h"
-#include "../../pair.h"
+#include <twinscan/AVLTree.h>
+#include <twinscan/BottomUpSplayTree.h>
+#include <twinscan/ConditionalSplayTree.h>
+#include <twinscan/IntermittentSplayTree.h>
+#include <twinscan/RandomizedSplayTree.h>
+#include <twinscan/SPLAVL.h>
+#include <twinscan/SemiSplayTree.h>
+#include <twinscan/SplayTree.h>
+#include <twinscan/TopDownSplayTree.h>
+#include <twinscan/library/arrayQueue.h>
+#include <twinscan/library/circularArrayList.h>
+#include <twinscan/pair.h>
 
 // A key type with only < and >, default construction and copying: no ==, no hash, no printing.
 class OrderedKey {
