@@ -60,15 +60,50 @@ void splayToTop(TreePath<Node>& path, TwoLevels twoLevels, OneLevel oneLevel) {
 // them): the node a search found or added, or, with one step fewer, the last node it reached (its
 // miss) or the parent of what a removal changed. Only links change; the steps' own links stay
 // valid, as every one of them is held by a node above the part that moves.
+//
+// The steps are fused, as moveToRoot's rotations are: the splayed node x stays in hand from one
+// step to the next, each step reads its parent and grandparent from their links and writes only
+// the links that end up changed, and the link at the top is written once, at the end. Each
+// lowered node is refreshed as it goes down, x once it has arrived. The shapes are those of
+// splayGrandchildUp and rotateUp applied step by step.
 template <typename Node, typename Upkeep>
 void splayFromDepth(TreePath<Node>& path, int depth, Upkeep upkeep) {
     assert(depth <= path.depth() && "the splayed node lies on the recorded path");
+    if (depth == 0) return;
+    PathStep<Node>* const top = path.begin();
+    Node* x = childOn(*top[depth - 1].link, top[depth - 1].side);
     for (; depth >= 2; depth -= 2) {
-        PathStep<Node>& grandparent = path.at(depth - 2);
-        *grandparent.link =
-            splayGrandchildUp(*grandparent.link, grandparent.side, path.at(depth - 1).side, upkeep);
+        const PathStep<Node>& toParent = top[depth - 2];  // from the grandparent g to the parent p
+        const PathStep<Node>& toX = top[depth - 1];       // from p to x
+        Node* g = *toParent.link;
+        Node* p = *toX.link;
+        Side s = toParent.side;
+        Side o = opposite(s);
+        if (toX.side == s) {  // zig-zig: x takes g's place, p below it, g below p
+            childOn(g, s) = childOn(p, o);
+            childOn(p, s) = childOn(x, o);
+            childOn(p, o) = g;
+            childOn(x, o) = p;
+            upkeep.refresh(g);
+            upkeep.refresh(p);
+        } else {  // zig-zag: x takes g's place, with p and g as its children
+            childOn(p, o) = childOn(x, s);
+            childOn(g, s) = childOn(x, o);
+            childOn(x, s) = p;
+            childOn(x, o) = g;
+            upkeep.refresh(p);
+            upkeep.refresh(g);
+        }
     }
-    if (depth == 1) *path.at(0).link = rotateUp(*path.at(0).link, path.at(0).side, upkeep);
+    if (depth == 1) {  // zig at the top
+        Node* p = *top[0].link;
+        Side s = top[0].side;
+        childOn(p, s) = childOn(x, opposite(s));
+        childOn(x, opposite(s)) = p;
+        upkeep.refresh(p);
+    }
+    *top[0].link = x;
+    upkeep.refresh(x);
 }
 
 }  // namespace twinscan::detail
