@@ -5,6 +5,8 @@
 
 #include "AVLTree.h"
 
+namespace twinscan {
+
 template <typename K, typename V>
 int AVLTree<K, V>::getHeight() {
     return twinscan::detail::storedHeight(this->root);
@@ -55,6 +57,8 @@ template <typename K, typename V>
 std::string AVLTree<K, V>::verify() const {
     return this->treeFault({/*heightsKept=*/true, /*avlBalanced=*/true});
 }
+
+}  // namespace twinscan
 
 #include "AVLTree-private-inl.h"
 

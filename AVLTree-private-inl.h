@@ -6,6 +6,8 @@
 
 #include "AVLTree.h"
 
+namespace twinscan {
+
 // Insertion and removal pass the nodes on the changed path through `balance`, bottom-up, until a
 // repaired subtree is as tall as it was: the balance invariant held before, so no node above can
 // change. Both detect their error before the first link changes, so a failed call changes nothing.
@@ -62,5 +64,7 @@ template <typename K, typename V>
 bool AVLTree<K, V>::isBalancedInSubtree(Node* current) {
     return twinscan::detail::everyNodeWithinBalance(current);
 }
+
+}  // namespace twinscan
 
 #endif

@@ -8,6 +8,8 @@
 #include "detail/heightBalance.h"
 #include "detail/treeMap.h"
 
+namespace twinscan {
+
 // One entry of an AVLTree, with the height of its subtree in edges (0 for a leaf): the node that
 // every height-keeping map shares. Nodes never leave their map.
 template <typename K, typename V>
@@ -64,6 +66,13 @@ private:
     Node* access(const K& key) override;
     void afterAttach(const Node* added) override;
 };
+
+}  // namespace twinscan
+
+#ifndef TWINSCAN_NO_GLOBAL_NAMES
+using twinscan::AVLTree;
+using twinscan::AVLTreeNode;
+#endif
 
 #include "AVLTree-inl.h"
 

@@ -4,6 +4,8 @@
 #include "library/queue.h"
 #include "pair.h"
 
+namespace twinscan {
+
 // An ordered map from unique keys to values, kept as a binary search tree.
 //
 // Keys need < and > and nothing else of an order (no ==), or instead a three-way
@@ -50,5 +52,11 @@ public:
     virtual Queue<Pair<K, V>>* getPostOrder() = 0;
     virtual Queue<Pair<K, V>>* getLevelOrder() = 0;
 };
+
+}  // namespace twinscan
+
+#ifndef TWINSCAN_NO_GLOBAL_NAMES
+using twinscan::BST;
+#endif
 
 #endif

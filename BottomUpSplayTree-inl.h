@@ -3,6 +3,8 @@
 
 #include "BottomUpSplayTree.h"
 
+namespace twinscan {
+
 template <typename K, typename V>
 K BottomUpSplayTree<K, V>::getRootKey() {
     return this->rootKey();
@@ -12,6 +14,8 @@ template <typename K, typename V>
 std::string BottomUpSplayTree<K, V>::verify() const {
     return this->checkTree();
 }
+
+}  // namespace twinscan
 
 #include "BottomUpSplayTree-private-inl.h"
 

@@ -8,6 +8,8 @@
 #include "detail/splaying.h"
 #include "detail/splayingMap.h"
 
+namespace twinscan {
+
 // One entry of a BottomUpSplayTree: keys, values and links, no other field (splayingMap.h). Nodes
 // never leave their map.
 template <typename K, typename V>
@@ -40,6 +42,13 @@ public:
     // reached once), or an empty text.
     std::string verify() const;
 };
+
+}  // namespace twinscan
+
+#ifndef TWINSCAN_NO_GLOBAL_NAMES
+using twinscan::BottomUpSplayTree;
+using twinscan::BottomUpSplayTreeNode;
+#endif
 
 #include "BottomUpSplayTree-inl.h"
 

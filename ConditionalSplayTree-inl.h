@@ -3,6 +3,8 @@
 
 #include "ConditionalSplayTree.h"
 
+namespace twinscan {
+
 template <typename K, typename V>
 ConditionalSplayTree<K, V>::ConditionalSplayTree() : ConditionalSplayTree(16) {}
 
@@ -18,6 +20,8 @@ template <typename K, typename V>
 std::string ConditionalSplayTree<K, V>::verify() const {
     return this->checkTree();
 }
+
+}  // namespace twinscan
 
 #include "ConditionalSplayTree-private-inl.h"
 

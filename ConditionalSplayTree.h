@@ -8,6 +8,8 @@
 #include "detail/partialSplaying.h"
 #include "detail/splayingMap.h"
 
+namespace twinscan {
+
 // One entry of a ConditionalSplayTree: keys, values and links, no other field (splayingMap.h).
 // Nodes never leave their map.
 template <typename K, typename V>
@@ -46,6 +48,13 @@ private:
     using Base = twinscan::detail::SplayingMap<K, V, twinscan::detail::DeeperThan,
                                                twinscan::detail::errorText::conditionalSplayTexts>;
 };
+
+}  // namespace twinscan
+
+#ifndef TWINSCAN_NO_GLOBAL_NAMES
+using twinscan::ConditionalSplayTree;
+using twinscan::ConditionalSplayTreeNode;
+#endif
 
 #include "ConditionalSplayTree-inl.h"
 

@@ -3,6 +3,8 @@
 
 #include "IntermittentSplayTree.h"
 
+namespace twinscan {
+
 template <typename K, typename V>
 IntermittentSplayTree<K, V>::IntermittentSplayTree() : IntermittentSplayTree(2) {}
 
@@ -18,6 +20,8 @@ template <typename K, typename V>
 std::string IntermittentSplayTree<K, V>::verify() const {
     return this->checkTree();
 }
+
+}  // namespace twinscan
 
 #include "IntermittentSplayTree-private-inl.h"
 

@@ -8,4 +8,8 @@
 #include "IntermittentSplayTree.h"
 #include "detail/partialSplaying.h"
 
+namespace twinscan {}  // namespace twinscan
+
+#include "detail/partialSplaying.h"
+
 #endif

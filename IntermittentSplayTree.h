@@ -8,6 +8,8 @@
 #include "detail/partialSplaying.h"
 #include "detail/splayingMap.h"
 
+namespace twinscan {
+
 // One entry of a IntermittentSplayTree: keys, values and links, no other field (splayingMap.h).
 // Nodes never leave their map.
 template <typename K, typename V>
@@ -45,6 +47,13 @@ private:
     using Base = twinscan::detail::SplayingMap<K, V, twinscan::detail::EveryKthAccess,
                                                twinscan::detail::errorText::intermittentSplayTexts>;
 };
+
+}  // namespace twinscan
+
+#ifndef TWINSCAN_NO_GLOBAL_NAMES
+using twinscan::IntermittentSplayTree;
+using twinscan::IntermittentSplayTreeNode;
+#endif
 
 #include "IntermittentSplayTree-inl.h"
 

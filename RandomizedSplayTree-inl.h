@@ -3,6 +3,8 @@
 
 #include "RandomizedSplayTree.h"
 
+namespace twinscan {
+
 template <typename K, typename V>
 RandomizedSplayTree<K, V>::RandomizedSplayTree()
     : RandomizedSplayTree(0.5, twinscan::detail::SplayCoin::defaultSeed) {}
@@ -20,6 +22,8 @@ template <typename K, typename V>
 std::string RandomizedSplayTree<K, V>::verify() const {
     return this->checkTree();
 }
+
+}  // namespace twinscan
 
 #include "RandomizedSplayTree-private-inl.h"
 

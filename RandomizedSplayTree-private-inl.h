@@ -8,4 +8,8 @@
 #include "RandomizedSplayTree.h"
 #include "detail/randomizedSplaying.h"
 
+namespace twinscan {}  // namespace twinscan
+
+#include "detail/randomizedSplaying.h"
+
 #endif

@@ -9,6 +9,8 @@
 #include "detail/randomizedSplaying.h"
 #include "detail/splayingMap.h"
 
+namespace twinscan {
+
 // One entry of a RandomizedSplayTree: keys, values and links, no other field (splayingMap.h). Nodes
 // never leave their map.
 template <typename K, typename V>
@@ -49,6 +51,13 @@ private:
     using Base = twinscan::detail::SplayingMap<K, V, twinscan::detail::SplayCoin,
                                                twinscan::detail::errorText::randomizedSplayTexts>;
 };
+
+}  // namespace twinscan
+
+#ifndef TWINSCAN_NO_GLOBAL_NAMES
+using twinscan::RandomizedSplayTree;
+using twinscan::RandomizedSplayTreeNode;
+#endif
 
 #include "RandomizedSplayTree-inl.h"
 

@@ -6,6 +6,8 @@
 
 #include "SPLAVL.h"
 
+namespace twinscan {
+
 template <typename K, typename V>
 SPLAVL<K, V>::SPLAVL() : SPLAVL(1, 1) {}
 
@@ -111,6 +113,8 @@ template <typename K, typename V>
 std::string SPLAVL<K, V>::verify() const {
     return this->treeFault({/*heightsKept=*/true, /*avlBalanced=*/false});
 }
+
+}  // namespace twinscan
 
 #include "SPLAVL-private-inl.h"
 

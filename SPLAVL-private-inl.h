@@ -10,6 +10,8 @@
 #include "detail/heightBalance.h"
 #include "detail/moveToRoot.h"
 
+namespace twinscan {
+
 inline float twinscan::detail::logOfSize(int size) {
     return static_cast<float>(std::log(static_cast<double>(static_cast<float>(size))));
 }
@@ -125,5 +127,7 @@ template <typename K, typename V>
 SPLAVLNode<K, V>* SPLAVL<K, V>::balance(Node* current) {
     return twinscan::detail::balanceNode(current);
 }
+
+}  // namespace twinscan
 
 #endif

@@ -8,12 +8,14 @@
 #include "detail/heightBalance.h"
 #include "detail/treeMap.h"
 
+namespace twinscan {
+
 // One entry of a SPLAVL, with the height of its subtree in edges (0 for a leaf), kept exact in
 // both modes: the node that every height-keeping map shares. Nodes never leave their map.
 template <typename K, typename V>
 using SPLAVLNode = twinscan::detail::HeightNode<K, V>;
 
-namespace twinscan::detail {
+namespace detail {
 // The ratio of a tree's height to the natural logarithm of its size, truncated toward zero, in
 // single precision. A quotient that is not a number (a one-entry tree: 0 / 0) or lies outside the
 // range of int gives the smallest int; an empty tree gives 0 (-1 / -infinity).
@@ -21,7 +23,7 @@ inline int heightToLogRatio(int height, int size);
 // The same ratio in two steps: the logarithm of the size, and the height divided by it.
 inline float logOfSize(int size);
 inline int heightOverLog(int height, float logOfSize);
-}  // namespace twinscan::detail
+}  // namespace detail
 
 // The hybrid map. In splay mode every successful insertion and search moves its key to the root,
 // one single rotation per level (move-to-root). Every maxCount counted operations (insert and
@@ -109,6 +111,13 @@ private:
     }
     void beforeAttach() override { countAndMeasure(); }
 };
+
+}  // namespace twinscan
+
+#ifndef TWINSCAN_NO_GLOBAL_NAMES
+using twinscan::SPLAVL;
+using twinscan::SPLAVLNode;
+#endif
 
 #include "SPLAVL-inl.h"
 

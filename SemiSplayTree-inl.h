@@ -3,6 +3,8 @@
 
 #include "SemiSplayTree.h"
 
+namespace twinscan {
+
 template <typename K, typename V>
 K SemiSplayTree<K, V>::getRootKey() {
     return this->rootKey();
@@ -12,6 +14,8 @@ template <typename K, typename V>
 std::string SemiSplayTree<K, V>::verify() const {
     return this->checkTree();
 }
+
+}  // namespace twinscan
 
 #include "SemiSplayTree-private-inl.h"
 

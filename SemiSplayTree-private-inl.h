@@ -8,4 +8,8 @@
 #include "SemiSplayTree.h"
 #include "detail/semiSplaying.h"
 
+namespace twinscan {}  // namespace twinscan
+
+#include "detail/semiSplaying.h"
+
 #endif

@@ -8,6 +8,8 @@
 #include "detail/semiSplaying.h"
 #include "detail/splayingMap.h"
 
+namespace twinscan {
+
 // One entry of a SemiSplayTree: keys, values and links, no other field (splayingMap.h). Nodes never
 // leave their map.
 template <typename K, typename V>
@@ -38,6 +40,13 @@ public:
     // reached once), or an empty text.
     std::string verify() const;
 };
+
+}  // namespace twinscan
+
+#ifndef TWINSCAN_NO_GLOBAL_NAMES
+using twinscan::SemiSplayTree;
+using twinscan::SemiSplayTreeNode;
+#endif
 
 #include "SemiSplayTree-inl.h"
 

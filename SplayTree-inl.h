@@ -5,6 +5,8 @@
 
 #include "SplayTree.h"
 
+namespace twinscan {
+
 template <typename K, typename V>
 int SplayTree<K, V>::getHeight() {
     return getHeightOfSubtree(this->root);
@@ -51,6 +53,8 @@ template <typename K, typename V>
 std::string SplayTree<K, V>::verify() const {
     return this->treeFault({/*heightsKept=*/false, /*avlBalanced=*/false});
 }
+
+}  // namespace twinscan
 
 #include "SplayTree-private-inl.h"
 

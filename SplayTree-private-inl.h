@@ -8,6 +8,8 @@
 #include "detail/moveToRoot.h"
 #include "detail/splaying.h"
 
+namespace twinscan {
+
 // Bottom-up splaying of a new leaf: from below, a double rotation at each grandparent (zig-zig when
 // both steps of the path point the same way, zig-zag when they differ), and a single rotation at
 // the old root when the leaf has become its child. The leaf ends at the root. The steps take their
@@ -58,8 +60,8 @@ void SplayTree<K, V>::removeFromSubtree(const K& key) {
 template <typename K, typename V>
 SplayTreeNode<K, V>* SplayTree<K, V>::splay(Node* parent, const Node* target, Side side) {
     using namespace twinscan::detail;
-    assert(parent != nullptr && errorText::splayNoParent);
-    assert(childOn(parent, side) == target && errorText::splayMisplaced);
+    assert(parent != nullptr && "1 Splay function failure in SplayTree::splay.");
+    assert(childOn(parent, side) == target && "Splay function failure in SplayTree::splay.");
     (void)target;
     return side == Side::left ? rightRotate(parent) : leftRotate(parent);
 }
@@ -68,9 +70,9 @@ template <typename K, typename V>
 SplayTreeNode<K, V>* SplayTree<K, V>::splay(Node* parent, const Node* target, Side side,
                                             Side next) {
     using namespace twinscan::detail;
-    assert(parent != nullptr && errorText::splayNoParent);
+    assert(parent != nullptr && "1 Splay function failure in SplayTree::splay.");
     assert(childOn(parent, side) != nullptr && childOn(childOn(parent, side), next) == target &&
-           errorText::splayMisplaced);
+           "Splay function failure in SplayTree::splay.");
     (void)target;
     if (side == Side::left)
         return next == Side::left ? rightRightRotate(parent) : leftRightRotate(parent);
@@ -116,5 +118,7 @@ template <typename K, typename V>
 int SplayTree<K, V>::getHeightOfSubtree(Node* current) {
     return twinscan::detail::measureHeight(current);
 }
+
+}  // namespace twinscan
 
 #endif

@@ -9,6 +9,8 @@
 #include "detail/keyOrder.h"
 #include "detail/treeMap.h"
 
+namespace twinscan {
+
 // One entry of a SplayTree: no height, balance or parent field. The fields a descent reads come
 // first: the key's prefix, if it has one (keyOrder.h), the links, then the key. Nodes never leave
 // their map.
@@ -87,6 +89,13 @@ private:
     void afterAccess(const Node* found) override { liftToTop(found); }
     void afterAttach(const Node* added) override;
 };
+
+}  // namespace twinscan
+
+#ifndef TWINSCAN_NO_GLOBAL_NAMES
+using twinscan::SplayTree;
+using twinscan::SplayTreeNode;
+#endif
 
 #include "SplayTree-inl.h"
 

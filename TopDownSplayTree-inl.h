@@ -6,6 +6,8 @@
 
 #include "TopDownSplayTree.h"
 
+namespace twinscan {
+
 template <typename K, typename V>
 int TopDownSplayTree<K, V>::getHeight() {
     return twinscan::detail::measureHeight(this->root);
@@ -123,6 +125,8 @@ template <typename K, typename V>
 std::string TopDownSplayTree<K, V>::verify() const {
     return this->treeFault({/*heightsKept=*/false, /*avlBalanced=*/false});
 }
+
+}  // namespace twinscan
 
 #include "TopDownSplayTree-private-inl.h"
 

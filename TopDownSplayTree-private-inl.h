@@ -4,6 +4,8 @@
 #include "TopDownSplayTree.h"
 #include "detail/topDownSplaying.h"
 
+namespace twinscan {
+
 template <typename K, typename V>
 int TopDownSplayTree<K, V>::splayComparing(const K& key) {
     this->path.changed();  // no path is recorded, but iterators must learn of the change
@@ -71,5 +73,7 @@ bool TopDownSplayTree<K, V>::insertOrAssignEntry(K&& key, V&& value) {
     insert(std::move(key), std::move(value));
     return true;
 }
+
+}  // namespace twinscan
 
 #endif

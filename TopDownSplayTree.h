@@ -10,6 +10,8 @@
 #include "detail/splayingMap.h"
 #include "detail/treeMap.h"
 
+namespace twinscan {
+
 // One entry of a TopDownSplayTree: keys, values and links, no other field. Nodes never leave their
 // map.
 template <typename K, typename V>
@@ -89,6 +91,13 @@ private:
     Node* access(const K& key) override;
     bool insertOrAssignEntry(K&& key, V&& value) override;
 };
+
+}  // namespace twinscan
+
+#ifndef TWINSCAN_NO_GLOBAL_NAMES
+using twinscan::TopDownSplayTree;
+using twinscan::TopDownSplayTreeNode;
+#endif
 
 #include "TopDownSplayTree-inl.h"
 

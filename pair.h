@@ -3,6 +3,8 @@
 
 #include <utility>
 
+namespace twinscan {
+
 // A plain record of two public fields: a map entry (key, value), or a document (file name, map).
 // A pair owns its two fields and nothing they point to.
 template <typename F, typename S>
@@ -15,5 +17,11 @@ public:
     Pair() = default;
     Pair(F f, S s) : first(std::move(f)), second(std::move(s)) {}
 };
+
+}  // namespace twinscan
+
+#ifndef TWINSCAN_NO_GLOBAL_NAMES
+using twinscan::Pair;
+#endif
 
 #endif

@@ -22,9 +22,9 @@ inline constexpr char splayFind[] = "SplayTree:find called on nonexistent node";
 inline constexpr char splayUpdate[] = "SplayTree:update called on nonexistent node";
 inline constexpr char splayRemove[] = "SplayTree::remove called on key not in tree.";
 inline constexpr char splayRootKey[] = "SplayTree::getRootKey called on an empty tree.";
-// The splay step's consistency guards: the node it must lift is not where the path says.
-inline constexpr char splayNoParent[] = "1 Splay function failure in SplayTree::splay.";
-inline constexpr char splayMisplaced[] = "Splay function failure in SplayTree::splay.";
+// (The splay step's consistency checks, "1 Splay function failure in SplayTree::splay." and
+// "Splay function failure in SplayTree::splay.", are assertions: only a broken invariant reaches
+// them, so no call throws them.)
 
 inline constexpr char splavlGetMax[] = "SPLAVL::getMax called on an empty tree.";
 inline constexpr char splavlGetMin[] = "SPLAVL::getMin called on an empty tree.";
@@ -34,8 +34,8 @@ inline constexpr char splavlUpdate[] = "SPLAVL:update called on nonexistent node
 inline constexpr char splavlRemove[] = "SPLAVL::remove called on key not in tree.";
 inline constexpr char splavlRootKey[] = "SPLAVL::getRootKey called on an empty tree.";
 inline constexpr char splavlMaxCount[] = "maxCount needs to be larger than 0";
-// The splay step's consistency guard: the child it must lift is not where the path says.
-inline constexpr char splavlMisplaced[] = "Splay function failure in SPLAVL::splay.";
+// (Its splay step's check, "Splay function failure in SPLAVL::splay.", is an assertion in the
+// fused move-to-root.)
 
 // The splaying maps' texts, each map's own, all in one pattern: the map, the operation, and why.
 // `MapTexts` gathers one map's texts, for the engine that the maps share (splayingMap.h).

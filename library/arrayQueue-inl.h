@@ -5,6 +5,8 @@
 
 #include "arrayQueue.h"
 
+namespace twinscan {
+
 template <typename T>
 ArrayQueue<T>::ArrayQueue() {}
 
@@ -40,5 +42,7 @@ template <typename T>
 T ArrayQueue<T>::getFront() {
     return items.peekHead();
 }
+
+}  // namespace twinscan
 
 #endif

@@ -4,6 +4,8 @@
 #include "circularArrayList.h"
 #include "queue.h"
 
+namespace twinscan {
+
 // A queue over a ring-buffer list: the front at the list's head, the back at its tail. Capacity,
 // growth and errors are the list's own, so a queue emptied as fast as it is filled never grows.
 // Moving a queue moves its list, and leaves the queue moved from empty and usable; copying is not
@@ -29,6 +31,12 @@ public:
 private:
     CircularArrayList<T> items;
 };
+
+}  // namespace twinscan
+
+#ifndef TWINSCAN_NO_GLOBAL_NAMES
+using twinscan::ArrayQueue;
+#endif
 
 #include "arrayQueue-inl.h"
 

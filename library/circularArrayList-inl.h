@@ -10,6 +10,8 @@
 
 #include "circularArrayList.h"
 
+namespace twinscan {
+
 template <typename T>
 CircularArrayList<T>::CircularArrayList()
     : headPos(0), size(0), capacity(initialCapacity), values(new T[initialCapacity]) {}
@@ -151,5 +153,7 @@ void CircularArrayList<T>::moveToSlots(int newCapacity) {
     headPos = 0;
     capacity = newCapacity;
 }
+
+}  // namespace twinscan
 
 #endif

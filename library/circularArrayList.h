@@ -3,6 +3,8 @@
 
 #include "list.h"
 
+namespace twinscan {
+
 // A growable ring buffer over one array. The element at position k (0 is the head) lives in slot
 // (headPos + k) mod capacity. The capacity starts at 10 and only ever doubles, up to 2^30 slots;
 // a list never shrinks. Slots outside the occupied range are never read.
@@ -55,6 +57,12 @@ private:
     template <typename>
     friend class CircularArrayListInspector;  // lets tests see slots and capacity
 };
+
+}  // namespace twinscan
+
+#ifndef TWINSCAN_NO_GLOBAL_NAMES
+using twinscan::CircularArrayList;
+#endif
 
 #include "circularArrayList-inl.h"
 

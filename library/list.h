@@ -1,6 +1,8 @@
 #ifndef TWINSCAN_LIBRARY_LIST_H
 #define TWINSCAN_LIBRARY_LIST_H
 
+namespace twinscan {
+
 // A double-ended sequence with indexed read access. Elements are copied in and copied out.
 template <typename T>
 class List {
@@ -17,5 +19,11 @@ public:
     virtual T removeHead() = 0;
     virtual T removeTail() = 0;
 };
+
+}  // namespace twinscan
+
+#ifndef TWINSCAN_NO_GLOBAL_NAMES
+using twinscan::List;
+#endif
 
 #endif

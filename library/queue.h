@@ -1,6 +1,8 @@
 #ifndef TWINSCAN_LIBRARY_QUEUE_H
 #define TWINSCAN_LIBRARY_QUEUE_H
 
+namespace twinscan {
+
 // A first-in, first-out queue. Elements are copied in and copied out.
 template <typename T>
 class Queue {
@@ -13,5 +15,11 @@ public:
     virtual bool isEmpty() = 0;
     virtual T getFront() = 0;
 };
+
+}  // namespace twinscan
+
+#ifndef TWINSCAN_NO_GLOBAL_NAMES
+using twinscan::Queue;
+#endif
 
 #endif

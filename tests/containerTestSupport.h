@@ -10,7 +10,9 @@
 #include "library/circularArrayList.h"
 #include "treeTestSupport.h"
 
-// Shows the private slots and capacity of a list, so the tests can see where elements live.
+// Shows the private slots and capacity of a list, so the tests can see where elements live. (In the
+// library's namespace, where the list names it as its friend.)
+namespace twinscan {
 template <typename T>
 class CircularArrayListInspector {
 public:
@@ -22,6 +24,8 @@ public:
 private:
     CircularArrayList<T>& list;
 };
+}  // namespace twinscan
+using twinscan::CircularArrayListInspector;
 
 template <typename T>
 std::vector<T> contentsOf(CircularArrayList<T>& list) {

@@ -86,11 +86,16 @@ TYPED_TEST(OrderedMap, BoundsAndRangesFollowStdMapAndChangeNoShape) {
         auto wantUpper = reference.upper_bound(key);
         ASSERT_EQ(lower == map.end(), wantLower == reference.end()) << key;
         ASSERT_EQ(upper == map.end(), wantUpper == reference.end()) << key;
-        if (wantLower != reference.end()) EXPECT_EQ(lower->first, wantLower->first);
-        if (wantUpper != reference.end()) EXPECT_EQ(upper->first, wantUpper->first);
+        if (wantLower != reference.end()) {
+            EXPECT_EQ(lower->first, wantLower->first);
+        }
+        if (wantUpper != reference.end()) {
+            EXPECT_EQ(upper->first, wantUpper->first);
+        }
         // Stepping back from a bound is the entry before it.
-        if (wantLower != reference.begin())
+        if (wantLower != reference.begin()) {
             EXPECT_EQ(std::prev(lower)->first, std::prev(wantLower)->first);
+        }
     }
     for (auto [low, high] : {std::pair{-10, 300}, std::pair{15, 95}, std::pair{20, 20},
                              std::pair{40, 41}, std::pair{190, 191}, std::pair{195, 300}}) {
