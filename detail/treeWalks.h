@@ -30,8 +30,8 @@ void enqueueEntry(EntryQueue<Node>* it, const Node* node) {
 // A new queue of `entries` entries filled by `fill(queue)`. Should filling throw (a copy of a key
 // or value, or memory running out), the queue is freed and nothing leaks. The queue has room for
 // all of them from the start: the capacity that growing one entry at a time would reach, without
-// the arrays and moves on the way there (measured on twinscan's workload: the AVL tree's compare
-// phase, which walks every map in order, took 9% less time on the sample corpus).
+// the arrays and moves on the way there, which twinscan's compare phase pays once per document
+// (docs/engine-measurements.md).
 //
 // A queue's slots are default-constructed and the entries copied into them, so only keys and values
 // that allow both can be traversed; for others the traversals are still there (they are part of
