@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "BST.h"
-#include "library/arrayQueue.h"
 #include "countedKeys.h"
+#include "library/arrayQueue.h"
 
 struct SearchTally {
     long searches = 0;

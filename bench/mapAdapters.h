@@ -248,8 +248,8 @@ template <typename K>
 using AbslBtreeOf = Adapter<StandardStore<absl::btree_map<K, int>>>;
 using AbslBtreeAdapter = AbslBtreeOf<std::string>;
 template <typename K>
-using PooledAbslBtreeOf = Adapter<StandardStore<
-    absl::btree_map<K, int, std::less<K>, PoolAllocator<std::pair<const K, int>>>>>;
+using PooledAbslBtreeOf = Adapter<
+    StandardStore<absl::btree_map<K, int, std::less<K>, PoolAllocator<std::pair<const K, int>>>>>;
 #endif
 
 #ifdef TWINSCAN_HAVE_BOOST

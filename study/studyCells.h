@@ -299,9 +299,7 @@ private:
         if (result == failedCall) throw std::runtime_error("replay: the recorded call threw");
         return result;
     }
-    [[noreturn]] static std::string notOffered() {
-        throw std::logic_error("replay: not offered");
-    }
+    [[noreturn]] static std::string notOffered() { throw std::logic_error("replay: not offered"); }
 };
 
 // How a vocabulary cell counts a text's tokens: with twinscan's countPhrases (contains, then find

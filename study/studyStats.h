@@ -20,9 +20,9 @@
 namespace stats {
 
 inline double median(std::vector<double> values) {
-    values.erase(std::remove_if(values.begin(), values.end(),
-                                [](double v) { return std::isnan(v); }),
-                 values.end());
+    values.erase(
+        std::remove_if(values.begin(), values.end(), [](double v) { return std::isnan(v); }),
+        values.end());
     if (values.empty()) return NAN;
     std::sort(values.begin(), values.end());
     size_t n = values.size();
@@ -53,7 +53,8 @@ inline std::vector<double> resample(const Grouped& grouped, corpus::Random& rand
     std::vector<double> drawn;
     for (size_t p = 0; p < grouped.size(); ++p) {
         const auto& group = grouped[random.below(grouped.size())];
-        for (size_t r = 0; r < group.size(); ++r) drawn.push_back(group[random.below(group.size())]);
+        for (size_t r = 0; r < group.size(); ++r)
+            drawn.push_back(group[random.below(group.size())]);
     }
     return drawn;
 }

@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -180,7 +180,8 @@ inline std::vector<std::uint64_t> pageTraceOf(const std::string& command, size_t
 // Tokens as one text of one token a line, in their order or shuffled.
 inline std::string tokenText(const std::vector<std::string>& tokens, size_t count, bool shuffled,
                              uint64_t seed) {
-    std::vector<std::string> chosen(tokens.begin(), tokens.begin() + std::min(count, tokens.size()));
+    std::vector<std::string> chosen(tokens.begin(),
+                                    tokens.begin() + std::min(count, tokens.size()));
     if (shuffled) {
         corpus::Random random(seed);
         for (size_t i = chosen.size(); i > 1; --i)

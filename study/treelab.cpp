@@ -2,9 +2,10 @@
 // each cell checked call by call against std::map before it is timed.
 //
 //   treelab [--quick | --check] [--out DIR] [--rounds R] [--process P] [--traces DIR]
-//           [--families LIST] [--largest N] [--no-sweep]
+//           [--trace-length N] [--families LIST] [--smallest N] [--largest N]
+//           [--no-sweep | --sweep-only]
 //   treelab --merge OUT DIR ...
-//   treelab --instructions FAMILY WORKLOAD N KIND
+//   treelab --instructions FAMILY WORKLOAD N KIND [TRACES]
 //   treelab --list-kinds
 //
 // Families: 1 uniform hits and misses; 2 skewed hits (Zipf); 3 a drifting hot set; 4 runs of
@@ -49,12 +50,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <tuple>
 #include <memory>
 #include <new>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "heapCounter.h"
@@ -83,8 +84,11 @@ struct Options {
     int rounds = 5;
     int process = 0;
     long largest = 0;        // the largest size run (0: every size of a family)
+    long smallest = 0;       // the smallest size run
     std::set<int> families;  // empty: all
-    bool sweep = true;
+    bool sweep = true;       // the hybrid's sweep and the memory table (the full build's process 0)
+    bool sweepOnly = false;  // only those
+    long traceLength = 0;    // page lookups per trace (0: as the mode has it)
 };
 
 const uint64_t seed = 20261220;
@@ -258,7 +262,11 @@ std::vector<Family> families() {
                      tokenText(identifiers(), read, shuffled, seed), read));
              return cells;
          }},
-        {14, "file paths of package lists", "paths read", {1000, 10000, 100000}, 10000,
+        {14,
+         "file paths of package lists",
+         "paths read",
+         {1000, 10000, 100000},
+         10000,
          "paths in listing order",
          [](long n) {
              std::vector<std::unique_ptr<Cell>> cells;
@@ -295,8 +303,8 @@ std::vector<Kind> sweepKinds() {
 
 // What the study found for one kind in one cell.
 struct Measure {
-    std::string status = "ok";  // ok, or stopped (over the comparison limit)
-    double stoppedAfter = NAN;  // for a stopped kind: the fraction of the timed calls it made
+    std::string status = "ok";    // ok, or stopped (over the comparison limit)
+    double stoppedAfter = NAN;    // for a stopped kind: the fraction of the timed calls it made
     std::vector<double> seconds;  // the timed phase, one per round
     double comparisonsPerCall = NAN;
     int height = 0;
@@ -322,15 +330,27 @@ void progress(const char* format, Arguments... arguments) {
     std::exit(1);
 }
 
+// A checked run, or the study's end when the map throws what std::map did not.
+template <typename Run>
+CheckedRun guarded(const Cell& cell, const std::string& kind, Run run) {
+    try {
+        return run();
+    } catch (const std::exception& error) {
+        failCell(cell, kind,
+                 std::string("it threw an exception that std::map did not: ") + error.what());
+    }
+}
+
 // Checks every kind on the cell against std::map, with counting keys and with plain ones, then
 // (unless only checking) times the kinds that passed, interleaved, and the null map where the
 // cell has one (its seconds in `nullSeconds`).
 std::vector<Measure> runCell(const Cell& cell, const std::vector<Kind>& kinds,
                              const Options& options, Stopped& stopped,
-                             std::vector<double>& nullSeconds) {
+                             std::vector<double>& nullSeconds, long* timedCalls = nullptr) {
     std::vector<Measure> measures(kinds.size());
     std::vector<long> checksums(kinds.size(), 0);
     CheckedRun reference = cell.checkedRun(peerKind<StdMapOf>("std::map"), 0);
+    if (timedCalls != nullptr) *timedCalls = reference.operations;
     const long limit = comparisonLimit(cell, reference);
     auto describe = [&cell](size_t i) { return cell.describeCall(i); };
     std::vector<size_t> timed;
@@ -340,7 +360,8 @@ std::vector<Measure> runCell(const Cell& cell, const std::vector<Kind>& kinds,
             measures[k].status = "stopped";
             continue;
         }
-        CheckedRun run = cell.checkedRun(kinds[k], limit);
+        CheckedRun run =
+            guarded(cell, kinds[k].name, [&] { return cell.checkedRun(kinds[k], limit); });
         std::string difference = firstDifference(reference, run, describe);
         if (!difference.empty()) failCell(cell, kinds[k].name, difference);
         if (run.stopped) {
@@ -351,7 +372,8 @@ std::vector<Measure> runCell(const Cell& cell, const std::vector<Kind>& kinds,
             measures[k].stoppedAfter = done;
             continue;
         }
-        CheckedRun plain = cell.plainRun(kinds[k]);
+        CheckedRun plain =
+            guarded(cell, kinds[k].name + " (plain keys)", [&] { return cell.plainRun(kinds[k]); });
         difference = firstDifference(reference, plain, describe);
         if (!difference.empty()) failCell(cell, kinds[k].name + " (plain keys)", difference);
         checksums[k] = run.checksum;
@@ -426,7 +448,8 @@ std::string figure(double value, const char* format) {
 std::vector<long> sizesToRun(const Family& family, const Options& options) {
     std::vector<long> sizes;
     for (long n : family.sizes)
-        if (options.largest == 0 || n <= options.largest) sizes.push_back(n);
+        if ((options.largest == 0 || n <= options.largest) && n >= options.smallest)
+            sizes.push_back(n);
     if (options.mode == Options::check) sizes.resize(std::min<size_t>(sizes.size(), 1));
     if (options.mode == Options::quick) sizes.resize(std::min<size_t>(sizes.size(), 2));
     return sizes;
@@ -453,14 +476,15 @@ void runFamilies(const Options& options, const std::vector<Family>& all, FILE* r
             for (const auto& cell : cells) {
                 progress("family %d, %s, n = %ld", family.number, cell->workload().c_str(), n);
                 std::vector<double> nullSeconds;
-                std::vector<Measure> measures = runCell(*cell, kinds, options, stopped, nullSeconds);
-                CheckedRun reference = cell->checkedRun(peerKind<StdMapOf>("std::map"), 0);
+                long timedCalls = 0;
+                std::vector<Measure> measures =
+                    runCell(*cell, kinds, options, stopped, nullSeconds, &timedCalls);
                 auto line = [&](const std::string& name, const std::vector<double>& seconds) {
                     for (size_t r = 0; r < seconds.size(); ++r)
                         std::fprintf(rounds, "%s\t%d\t%d\t%s\t%ld\t%s\t%zu\t%.9f\t%ld\n",
                                      build.c_str(), options.process, family.number,
                                      cell->workload().c_str(), n, name.c_str(), r, seconds[r],
-                                     reference.operations);
+                                     timedCalls);
                 };
                 for (size_t k = 0; k < kinds.size(); ++k) {
                     const Measure& m = measures[k];
@@ -468,7 +492,7 @@ void runFamilies(const Options& options, const std::vector<Family>& all, FILE* r
                     std::fprintf(counts, "%s\t%d\t%s\t%ld\t%s\t%s\t%s\t%ld\t%s\t%d\t%s\n",
                                  build.c_str(), family.number, cell->workload().c_str(), n,
                                  kinds[k].name.c_str(), m.status.c_str(),
-                                 figure(m.stoppedAfter, "%.4f").c_str(), reference.operations,
+                                 figure(m.stoppedAfter, "%.4f").c_str(), timedCalls,
                                  figure(m.comparisonsPerCall, "%.3f").c_str(), m.height,
                                  figure(m.foundFraction, "%.4f").c_str());
                 }
@@ -489,7 +513,7 @@ void runSweep(const Options& options, const std::vector<Family>& all, FILE* tabl
         if (!selected(family, options)) continue;
         std::vector<long> sizes = sizesToRun(family, options);
         if (sizes.empty()) continue;
-        long n = sizes.back();
+        long n = options.mode == Options::quick ? sizes.front() : sizes.back();
         if (options.mode == Options::full)
             for (long size : sizes)
                 if (size <= family.sweepSize) n = size;
@@ -498,13 +522,14 @@ void runSweep(const Options& options, const std::vector<Family>& all, FILE* tabl
             progress("sweep, family %d, %s, n = %ld", family.number, cell->workload().c_str(), n);
             Stopped stopped;
             std::vector<double> nullSeconds;
-            std::vector<Measure> measures = runCell(*cell, kinds, options, stopped, nullSeconds);
-            CheckedRun reference = cell->checkedRun(peerKind<StdMapOf>("std::map"), 0);
+            long timedCalls = 0;
+            std::vector<Measure> measures =
+                runCell(*cell, kinds, options, stopped, nullSeconds, &timedCalls);
             auto ns = [&](const Measure& m) {
-                return 1e9 * median(m.seconds) /
-                       static_cast<double>(std::max(1L, reference.operations));
+                return 1e9 * median(m.seconds) / static_cast<double>(std::max(1L, timedCalls));
             };
-            double avl = ns(measures[0]), splay = measures[1].status == "ok" ? ns(measures[1]) : NAN;
+            double avl = ns(measures[0]),
+                   splay = measures[1].status == "ok" ? ns(measures[1]) : NAN;
             double best = std::isnan(splay) ? avl : std::min(avl, splay);
             size_t k = 2;
             for (int maxCount : sweepCounts)
@@ -566,9 +591,10 @@ int runInstructions(const std::vector<Family>& all, int familyNumber, const std:
 [[noreturn]] void usage() {
     std::fprintf(stderr,
                  "Usage: treelab [--quick | --check] [--out DIR] [--rounds R] [--process P] "
-                 "[--traces DIR] [--families LIST] [--largest N] [--no-sweep]\n"
+                 "[--traces DIR] [--trace-length N] [--families LIST] [--smallest N] [--largest N] "
+                 "[--no-sweep | --sweep-only]\n"
                  "       treelab --merge OUT DIR ...\n"
-                 "       treelab --instructions FAMILY WORKLOAD N KIND\n"
+                 "       treelab --instructions FAMILY WORKLOAD N KIND [TRACES]\n"
                  "       treelab --list-kinds\n");
     std::exit(2);
 }
@@ -593,6 +619,10 @@ Options parse(int argc, char** argv) {
             options.mode = Options::check;
         } else if (argument == "--no-sweep") {
             options.sweep = false;
+        } else if (argument == "--sweep-only") {
+            options.sweepOnly = true;
+        } else if (argument == "--trace-length" && more) {
+            options.traceLength = number(argv[++i], 1);
         } else if (argument == "--out" && more) {
             options.out = argv[++i];
         } else if (argument == "--traces" && more) {
@@ -601,6 +631,8 @@ Options parse(int argc, char** argv) {
             options.rounds = static_cast<int>(number(argv[++i], 1));
         } else if (argument == "--process" && more) {
             options.process = static_cast<int>(number(argv[++i], 0));
+        } else if (argument == "--smallest" && more) {
+            options.smallest = number(argv[++i], 1);
         } else if (argument == "--largest" && more) {
             options.largest = number(argv[++i], 1);
         } else if (argument == "--families" && more) {
@@ -623,9 +655,14 @@ int main(int argc, char** argv) {
         if (argc < 4) usage();
         return mergeResults(argc - 2, argv + 2);
     }
-    if (argc == 6 && std::string(argv[1]) == "--instructions")
+    if ((argc == 6 || argc == 7) && std::string(argv[1]) == "--instructions") {
+        static Options options;
+        if (argc == 7) options.traces = argv[6];
+        currentOptions = &options;
+        traceLength = number(argv[4], 1);
         return runInstructions(families(), static_cast<int>(number(argv[2], 1)), argv[3],
                                number(argv[4], 1), argv[5]);
+    }
     if (argc == 2 && std::string(argv[1]) == "--list-kinds") {
         for (const Kind& kind : mainKinds()) std::printf("%s\n", kind.name.c_str());
         return 0;
@@ -634,6 +671,7 @@ int main(int argc, char** argv) {
     currentOptions = &options;
     if (options.mode == Options::check) traceLength = 1000;
     if (options.mode == Options::quick) traceLength = 10000;
+    if (options.traceLength > 0) traceLength = options.traceLength;
     double begun = processorSeconds();
     if (options.mode != Options::check && !makeDirectories(options.out)) {
         std::fprintf(stderr, "treelab: cannot create %s: %s\n", options.out.c_str(),
@@ -646,14 +684,40 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<Family> all = families();
+    // The sources of the text families come from packages: scripts/study installs them. A study
+    // that would time a family without its text stops here; the CI check leaves the family out
+    // and says so, as scripts/check does not install the study's packages.
+    struct Source {
+        int family;
+        bool present;
+        const char* what;
+    };
+    for (const Source& source :
+         {Source{8, !fixedText().empty(), "the fixed text (the package fortunes)"},
+          Source{13, !identifiers().empty(), "the C++ standard library's headers"},
+          Source{14, !paths().empty(),
+                 "the package lists of libboost1.74-dev, libstdc++-12-dev "
+                 "or libabsl-dev"}}) {
+        if (source.present || !selected(all[source.family - 1], options)) continue;
+        if (options.mode != Options::check) {
+            std::fprintf(stderr, "treelab: family %d needs %s, which is not installed\n",
+                         source.family, source.what);
+            return 1;
+        }
+        std::fprintf(stderr, "treelab: family %d left out: %s is not installed\n", source.family,
+                     source.what);
+        if (options.families.empty())
+            for (const Family& family : all) options.families.insert(family.number);
+        options.families.erase(source.family);
+    }
     bool check = options.mode == Options::check;
     FILE* rounds = check ? std::tmpfile() : openOutput(options.out, "rounds.tsv");
     FILE* counts = check ? std::tmpfile() : openOutput(options.out, "counts.tsv");
-    runFamilies(options, all, rounds, counts);
+    if (!options.sweepOnly) runFamilies(options, all, rounds, counts);
     closeOutput(rounds, "rounds.tsv");
     closeOutput(counts, "counts.tsv");
     // The sweep and the memory table once per study: by the full build's first process.
-    if (options.sweep && !ablationBuild() && options.process == 0) {
+    if ((options.sweep || options.sweepOnly) && !ablationBuild() && options.process == 0) {
         FILE* sweep = check ? std::tmpfile() : openOutput(options.out, "sweep.tsv");
         Options sweepOptions = options;
         sweepOptions.rounds = std::min(options.rounds, 3);
@@ -665,9 +729,10 @@ int main(int argc, char** argv) {
             closeOutput(memory, "memory.tsv");
         }
     }
-    std::printf("treelab (%s build, process %d): every cell agreed with std::map; %.0f s of "
-                "processor time\n",
-                build.c_str(), options.process, processorSeconds() - begun);
+    std::printf(
+        "treelab (%s build, process %d): every cell agreed with std::map; %.0f s of "
+        "processor time\n",
+        build.c_str(), options.process, processorSeconds() - begun);
     return 0;
 }
 
@@ -825,9 +890,10 @@ int mergeResults(int argc, char** argv) {
             std::fprintf(tables, "\n## Family %d\n", family);
         }
         std::fprintf(tables, "\n### %s, n = %ld\n\n", key.workload.c_str(), key.n);
-        std::fprintf(tables, "| map | ns per call | ratio to AVLTree | map-only ratio | "
-                             "comparisons per call | height | instructions per call | LL misses "
-                             "per call |\n|---|---|---|---|---|---|---|---|\n");
+        std::fprintf(tables,
+                     "| map | ns per call | ratio to AVLTree | map-only ratio | "
+                     "comparisons per call | height | instructions per call | LL misses "
+                     "per call |\n|---|---|---|---|---|---|---|---|\n");
         auto cellTimes = full.find(key);
         for (const std::string& map : mapOrder) {
             auto found = byMap.find(map);
@@ -852,22 +918,21 @@ int mergeResults(int argc, char** argv) {
             Row ins(8, "-");
             auto ic = instructions.find(key);
             if (ic != instructions.end() && ic->second.count(map)) ins = ic->second.at(map);
-            std::string status = c[5] == "ok" ? "ok"
+            std::string status = c[5] == "ok"  ? "ok"
                                  : c[6] == "-" ? "stopped at a smaller size"
                                                : "stopped after " +
-                                                     figure(100 * std::atof(c[6].c_str()),
-                                                            "%.1f") +
+                                                     figure(100 * std::atof(c[6].c_str()), "%.1f") +
                                                      "% of the calls";
-            std::fprintf(ratios,
-                         "%d\t%s\t%ld\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%"
-                         "s\t%zu\n",
-                         key.family, key.workload.c_str(), key.n, map.c_str(), c[5].c_str(),
-                         c[6].c_str(), figure(ns, "%.2f").c_str(),
-                         figure(ratio.value, "%.4f").c_str(), figure(ratio.low, "%.4f").c_str(),
-                         figure(ratio.high, "%.4f").c_str(), figure(mapOnly.value, "%.4f").c_str(),
-                         figure(mapOnly.low, "%.4f").c_str(), figure(mapOnly.high, "%.4f").c_str(),
-                         c[8].c_str(), c[9].c_str(), ins[4].c_str(), ins[5].c_str(),
-                         ins[6].c_str(), ins[7].c_str(), samples);
+            std::fprintf(
+                ratios,
+                "%d\t%s\t%ld\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%"
+                "s\t%zu\n",
+                key.family, key.workload.c_str(), key.n, map.c_str(), c[5].c_str(), c[6].c_str(),
+                figure(ns, "%.2f").c_str(), figure(ratio.value, "%.4f").c_str(),
+                figure(ratio.low, "%.4f").c_str(), figure(ratio.high, "%.4f").c_str(),
+                figure(mapOnly.value, "%.4f").c_str(), figure(mapOnly.low, "%.4f").c_str(),
+                figure(mapOnly.high, "%.4f").c_str(), c[8].c_str(), c[9].c_str(), ins[4].c_str(),
+                ins[5].c_str(), ins[6].c_str(), ins[7].c_str(), samples);
             std::fprintf(tables, "| %s | %s | %s | %s | %s | %s | %s | %s |\n", map.c_str(),
                          c[5] == "ok" ? figure(ns, "%.1f").c_str() : status.c_str(),
                          map == "AVLTree" ? "1" : interval(ratio).c_str(),

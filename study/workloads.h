@@ -68,7 +68,8 @@ inline IntWorkload uniformHits(int n, uint64_t seed) {
     Random random(seed);
     std::vector<int> keys = evenKeysShuffled(n, random);
     IntWorkload w{"uniform hits", insertions(keys), {}};
-    for (long i = 0; i < lookupCount(n); ++i) w.operations.push_back({Call::find, keys[random.below(n)]});
+    for (long i = 0; i < lookupCount(n); ++i)
+        w.operations.push_back({Call::find, keys[random.below(n)]});
     return w;
 }
 
@@ -269,7 +270,7 @@ inline IntWorkload lruStackDistance(int n, double exponent, uint64_t seed) {
     for (long i = 0; i < lookups; ++i) {
         double u = random.unit();
         long d = std::abs(a) < 1e-9 ? static_cast<long>(std::pow(n + 1.0, u))
-                                     : static_cast<long>(std::pow(1 + u * span, 1 / a));
+                                    : static_cast<long>(std::pow(1 + u * span, 1 / a));
         d = std::max(1L, std::min<long>(d, n));
         // The time with exactly n - d + 1 live times up to it: the d-th most recent.
         long rank = n - d + 1, position = 0;
@@ -304,7 +305,8 @@ inline IntWorkload churnOfHotKeys(int n, uint64_t seed) {
     int fresh = 2 * n + 1;  // odd keys above the even ones: never present before
     auto drawRank = [&] {
         double u = random.unit() * total;
-        size_t rank = std::lower_bound(cumulative.begin(), cumulative.end(), u) - cumulative.begin();
+        size_t rank =
+            std::lower_bound(cumulative.begin(), cumulative.end(), u) - cumulative.begin();
         return std::min<size_t>(rank, n - 1);
     };
     while (w.operations.size() < static_cast<size_t>(lookupCount(n))) {
