@@ -291,6 +291,8 @@ std::vector<Kind> mainKinds() {
     return kinds;
 }
 
+// The sweep runs at a family's sweep size or 10^4, whichever is smaller: 38 maps a cell.
+const long sweepLargest = 10000;
 const std::vector<int> sweepCounts = {1, 4, 16, 64, 256, 1024};
 const std::vector<int> sweepRatios = {2, 3, 4, 6, 10, 40};
 
@@ -516,7 +518,7 @@ void runSweep(const Options& options, const std::vector<Family>& all, FILE* tabl
         long n = options.mode == Options::quick ? sizes.front() : sizes.back();
         if (options.mode == Options::full)
             for (long size : sizes)
-                if (size <= family.sweepSize) n = size;
+                if (size <= std::min(family.sweepSize, sweepLargest)) n = size;
         for (const auto& cell : family.cells(n)) {
             if (cell->workload() != family.sweepWorkload) continue;
             progress("sweep, family %d, %s, n = %ld", family.number, cell->workload().c_str(), n);

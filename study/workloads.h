@@ -51,10 +51,11 @@ inline std::vector<int> evenKeysShuffled(int n, Random& random) {
     return keys;
 }
 
-// How many calls a lookup workload times: 4n, and n from 10^6 entries on, where each call waits
-// on main memory and 4n would take most of the study's time for one cell.
+// How many calls a lookup workload times: 4n below 10^5 entries, n from there on, where a cell's
+// dozen maps, each checked twice and timed in fifteen rounds, would otherwise take most of the
+// study's time.
 inline long lookupCount(long n) {
-    return n >= 1000000 ? n : 4 * n;
+    return n >= 100000 ? n : 4 * n;
 }
 
 inline std::vector<Step> insertions(const std::vector<int>& keys) {
@@ -201,7 +202,7 @@ private:
 // so far and each removal takes the oldest, a sliding window.
 inline IntWorkload dynamicMix(int n, bool increasing, uint64_t seed) {
     Random random(seed);
-    const long total = 4L * n;
+    const long total = lookupCount(n);
     const int universe = increasing ? static_cast<int>(n + total + 1) : 8 * n;
     KeySet present(universe);
     IntWorkload w{increasing ? "mix of rising keys" : "mix of random keys", {}, {}};
