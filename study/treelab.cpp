@@ -500,7 +500,9 @@ void runFamilies(const Options& options, const std::vector<Family>& all, FILE* r
                 }
                 line("null map", nullSeconds);
             }
+            // Both tables up to date after every size, so that a run stopped later keeps them.
             std::fflush(rounds);
+            std::fflush(counts);
         }
     }
 }
