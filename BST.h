@@ -22,7 +22,10 @@ namespace twinscan {
 // where they exist. Text keys (std::string) compare byte by byte as unsigned bytes.
 // Keys and values are taken by value and every read returns a copy. The traversals return a new
 // queue that the caller owns and deletes; it shares nothing with the map.
-// Every error is a std::runtime_error with a fixed text, and leaves the map as it was.
+// A map's own errors are std::runtime_error with fixed texts; memory running out is
+// std::bad_alloc, and a key's or value's own exception passes through. A call that throws leaves
+// the map as it was (the top-down splay tree's failing lookups and removals excepted: they splay
+// before they know the key is absent, and change the shape but no entry).
 //
 // Costs, for n entries and a height h: AVLTree keeps h within 1.45 log2(n + 2), and its
 // insert, remove and lookups take O(log n) in the worst case. SplayTree and SPLAVL take O(h) for

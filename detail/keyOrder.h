@@ -144,9 +144,18 @@ struct KeyOrder {
     static constexpr bool prefixed = natural && KeyPrefix<K>::kept;
     static constexpr bool transparent = IsTransparent<Compare>::value;
 
+    // Whether comparing an A with a B can throw, asked of the one comparison that `compare` makes
+    // (each branch is only looked at for the order it belongs to).
     template <typename A, typename B>
-    static int compare(const A& a, const B& b) noexcept(natural ? noexcept(compareKeys(a, b))
-                                                                : noexcept(Compare{}(a, b))) {
+    static constexpr bool neverThrowsFor() {
+        if constexpr (natural)
+            return noexcept(compareKeys(std::declval<const A&>(), std::declval<const B&>()));
+        else
+            return noexcept(Compare{}(std::declval<const A&>(), std::declval<const B&>()));
+    }
+
+    template <typename A, typename B>
+    static int compare(const A& a, const B& b) noexcept(neverThrowsFor<A, B>()) {
         if constexpr (natural) {
             return compareKeys(a, b);
         } else {

@@ -13,8 +13,14 @@
 #include <vector>
 
 #include "AVLTree.h"
+#include "BottomUpSplayTree.h"
+#include "ConditionalSplayTree.h"
+#include "IntermittentSplayTree.h"
+#include "RandomizedSplayTree.h"
 #include "SPLAVL.h"
+#include "SemiSplayTree.h"
 #include "SplayTree.h"
+#include "TopDownSplayTree.h"
 #include "countedKeys.h"
 #include "countingView.h"
 #include "mapAdapters.h"
@@ -79,7 +85,14 @@ inline std::vector<Kind> studyKinds() {
         treeKind<SplayTree>("SplayTree"),
         hybridKind(1, 1),
         hybridKind(101, 40),
-        // This library's further maps go here, one line each.
+        // This library's further maps: the splaying rules of the literature, each with its
+        // default parameter.
+        treeKind<BottomUpSplayTree>("BottomUpSplayTree"),
+        treeKind<TopDownSplayTree>("TopDownSplayTree"),
+        treeKind<SemiSplayTree>("SemiSplayTree"),
+        treeKind<IntermittentSplayTree>("IntermittentSplayTree(2)"),
+        treeKind<ConditionalSplayTree>("ConditionalSplayTree(16)"),
+        treeKind<RandomizedSplayTree>("RandomizedSplayTree(0.5)"),
         peerKind<StdMapOf>("std::map"),
         peerKind<PooledStdMapOf>("std::map+pool"),
 #ifdef TWINSCAN_HAVE_BOOST

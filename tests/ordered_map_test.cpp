@@ -346,3 +346,32 @@ TEST(KeysWithoutADefault, WorkEverywhereButTheTraversals) {
 }
 
 }  // namespace
+
+namespace {
+
+// An order of one's own is all a key type needs: here a key with no < or > at all.
+struct Plain {
+    int n;
+};
+struct ByN {
+    bool operator()(const Plain& a, const Plain& b) const { return a.n < b.n; }
+};
+
+TEST(OwnOrder, AKeyWithNoOperatorsWorksInEveryOperation) {
+    AVLTree<Plain, int, ByN> avl;
+    TopDownSplayTree<Plain, int, ByN> topDown;
+    for (int i = 0; i < 30; ++i) {
+        avl.insert(Plain{i}, i);
+        topDown.insert(Plain{i}, i);
+    }
+    EXPECT_TRUE(avl.contains(Plain{3}));
+    EXPECT_EQ(topDown.find(Plain{4}), 4);
+    EXPECT_EQ(avl.lowerBound(Plain{5})->first.n, 5);
+    int visited = 0;
+    topDown.visitRange(Plain{10}, Plain{20}, [&](const Plain&, int) { ++visited; });
+    EXPECT_EQ(visited, 10);
+    EXPECT_EQ(avl.verify(), "");
+    EXPECT_EQ(topDown.verify(), "");
+}
+
+}  // namespace
