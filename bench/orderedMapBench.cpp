@@ -10,6 +10,7 @@
 // are printed as ratios to std::map.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -211,6 +212,11 @@ void registerKind(const std::string& kind) {
 // the same workload (without repetitions, the one run stands for the median).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // `order`: the kinds as the table lists them. In colour only on a terminal.
+    explicit RatioReporter(std::vector<std::string> order)
+        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular),
+          kinds(std::move(order)) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -258,27 +264,30 @@ private:
         Time& kept = times[name];
         if (kept.median && !median) return;  // a median, once there, stands
         kept = {time, median};
-        std::string kind = name.substr(name.find('/') + 1);
-        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
     }
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    registerKind<StdMap>("std::map");
-    registerKind<twinscan::AVLTree>("AVLTree");
-    registerKind<twinscan::SplayTree>("SplayTree");
-    registerKind<twinscan::SPLAVL>("SPLAVL");
-    registerKind<twinscan::BottomUpSplayTree>("BottomUpSplayTree");
-    registerKind<twinscan::TopDownSplayTree>("TopDownSplayTree");
-    registerKind<twinscan::SemiSplayTree>("SemiSplayTree");
-    registerKind<twinscan::IntermittentSplayTree>("IntermittentSplayTree");
-    registerKind<twinscan::ConditionalSplayTree>("ConditionalSplayTree");
-    registerKind<twinscan::RandomizedSplayTree>("RandomizedSplayTree");
+    std::vector<std::string> kinds;
+    auto add = [&kinds](auto registerIt, const char* kind) {
+        registerIt(kind);
+        kinds.emplace_back(kind);
+    };
+    add(registerKind<StdMap>, "std::map");
+    add(registerKind<twinscan::AVLTree>, "AVLTree");
+    add(registerKind<twinscan::SplayTree>, "SplayTree");
+    add(registerKind<twinscan::SPLAVL>, "SPLAVL");
+    add(registerKind<twinscan::BottomUpSplayTree>, "BottomUpSplayTree");
+    add(registerKind<twinscan::TopDownSplayTree>, "TopDownSplayTree");
+    add(registerKind<twinscan::SemiSplayTree>, "SemiSplayTree");
+    add(registerKind<twinscan::IntermittentSplayTree>, "IntermittentSplayTree");
+    add(registerKind<twinscan::ConditionalSplayTree>, "ConditionalSplayTree");
+    add(registerKind<twinscan::RandomizedSplayTree>, "RandomizedSplayTree");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    RatioReporter reporter(kinds);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return reporter.failed ? 1 : 0;
