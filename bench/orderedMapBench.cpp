@@ -139,6 +139,16 @@ void fill(std::map<K, int>& map, const std::vector<K>& keys) {
 }
 
 template <typename Map>
+int heightOf(Map& map) {
+    return map.getHeight();
+}
+// std::map does not say its height (a red-black tree's is below 2 log2(n + 1)).
+template <typename K>
+int heightOf(std::map<K, int>&) {
+    return -1;
+}
+
+template <typename Map>
 std::uint64_t rangeSum(const Map& map, const std::vector<int>& starts) {
     std::uint64_t sum = 0;
     for (int low : starts)
@@ -154,20 +164,28 @@ std::uint64_t rangeSum(const std::map<int, int>& map, const std::vector<int>& st
     return sum;
 }
 
-// The map of one kind over the keys of type K, built on first use and kept.
+// The map of one kind over the keys of type K, built on first use and kept, with its height (in
+// edges), the machine-independent figure beside the times: a range query descends that far at most.
+template <typename Map>
+struct Built {
+    std::unique_ptr<Map> map;
+    int height;
+};
 template <typename Map, typename K>
-const Map& builtMap() {
-    static const std::unique_ptr<Map> map = [] {
-        auto built = std::make_unique<Map>();
-        fill(*built, keysOf<K>());
-        return built;
+const Built<Map>& builtMap() {
+    static const Built<Map> built = [] {
+        auto map = std::make_unique<Map>();
+        fill(*map, keysOf<K>());
+        int height = heightOf(*map);
+        return Built<Map>{std::move(map), height};
     }();
-    return *map;
+    return built;
 }
 
 template <typename Map, typename K>
 void fullPass(benchmark::State& state) {
-    const Map& map = builtMap<Map, K>();
+    const Built<Map>& built = builtMap<Map, K>();
+    const Map& map = *built.map;
     std::uint64_t sum = 0;
     for (auto _ : state) {
         sum = 0;
@@ -177,11 +195,13 @@ void fullPass(benchmark::State& state) {
     if (sum != expectedPassOf<K>())
         state.SkipWithError("the pass read other entries than the keys");
     state.SetItemsProcessed(state.iterations() * entries);
+    if (built.height >= 0) state.counters["height"] = built.height;
 }
 
 template <typename Map>
 void rangeQueries(benchmark::State& state) {
-    const Map& map = builtMap<Map, int>();
+    const Built<Map>& built = builtMap<Map, int>();
+    const Map& map = *built.map;
     static const std::vector<int> starts = queryStarts();
     static const std::uint64_t expected = expectedRanges();
     std::uint64_t sum = 0;
@@ -191,6 +211,7 @@ void rangeQueries(benchmark::State& state) {
     }
     if (sum != expected) state.SkipWithError("the range queries read other entries than the keys");
     state.SetItemsProcessed(state.iterations() * queries);
+    if (built.height >= 0) state.counters["height"] = built.height;
 }
 
 template <typename K, typename V>
