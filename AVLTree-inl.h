@@ -7,54 +7,80 @@
 
 namespace twinscan {
 
-template <typename K, typename V>
-int AVLTree<K, V>::getHeight() {
+template <typename K, typename V, typename Compare>
+int AVLTree<K, V, Compare>::getHeight() {
     return twinscan::detail::storedHeight(this->root);
 }
 
-template <typename K, typename V>
-void AVLTree<K, V>::insert(K key, V value) {
+template <typename K, typename V, typename Compare>
+void AVLTree<K, V, Compare>::insert(K key, V value) {
     insertInSubtree(std::move(key), std::move(value));
 }
 
-template <typename K, typename V>
-void AVLTree<K, V>::update(K key, V value) {
+template <typename K, typename V, typename Compare>
+void AVLTree<K, V, Compare>::update(K key, V value) {
     updateInSubtree(this->root, key, std::move(value));
 }
 
-template <typename K, typename V>
-V AVLTree<K, V>::find(K key) {
+template <typename K, typename V, typename Compare>
+V AVLTree<K, V, Compare>::find(K key) {
     return findInSubtree(this->root, key);
 }
 
-template <typename K, typename V>
-bool AVLTree<K, V>::contains(K key) {
+template <typename K, typename V, typename Compare>
+bool AVLTree<K, V, Compare>::contains(K key) {
     return containsInSubtree(this->root, key);
 }
 
-template <typename K, typename V>
-void AVLTree<K, V>::remove(K key) {
+template <typename K, typename V, typename Compare>
+void AVLTree<K, V, Compare>::remove(K key) {
     removeFromSubtree(key);
 }
 
-template <typename K, typename V>
-bool AVLTree<K, V>::contains(const K& key) const {
-    return twinscan::detail::findNode(this->root, key) != nullptr;
+template <typename K, typename V, typename Compare>
+bool AVLTree<K, V, Compare>::contains(const K& key) const {
+    return nodeOf(key) != nullptr;
 }
 
-template <typename K, typename V>
-const V* AVLTree<K, V>::tryFind(const K& key) const {
-    const Node* found = twinscan::detail::findNode(this->root, key);
+template <typename K, typename V, typename Compare>
+V* AVLTree<K, V, Compare>::tryFind(const K& key) {
+    Node* found = nodeOf(key);
     return found != nullptr ? &found->value : nullptr;
 }
 
-template <typename K, typename V>
-bool AVLTree<K, V>::isBalanced() {
+template <typename K, typename V, typename Compare>
+const V* AVLTree<K, V, Compare>::tryFind(const K& key) const {
+    const Node* found = nodeOf(key);
+    return found != nullptr ? &found->value : nullptr;
+}
+
+template <typename K, typename V, typename Compare>
+template <typename Q, typename>
+bool AVLTree<K, V, Compare>::contains(const Q& key) const {
+    return nodeOf(key) != nullptr;
+}
+
+template <typename K, typename V, typename Compare>
+template <typename Q, typename>
+V* AVLTree<K, V, Compare>::tryFind(const Q& key) {
+    Node* found = nodeOf(key);
+    return found != nullptr ? &found->value : nullptr;
+}
+
+template <typename K, typename V, typename Compare>
+template <typename Q, typename>
+const V* AVLTree<K, V, Compare>::tryFind(const Q& key) const {
+    const Node* found = nodeOf(key);
+    return found != nullptr ? &found->value : nullptr;
+}
+
+template <typename K, typename V, typename Compare>
+bool AVLTree<K, V, Compare>::isBalanced() {
     return isBalancedInSubtree(this->root);
 }
 
-template <typename K, typename V>
-std::string AVLTree<K, V>::verify() const {
+template <typename K, typename V, typename Compare>
+std::string AVLTree<K, V, Compare>::verify() const {
     return this->treeFault({/*heightsKept=*/true, /*avlBalanced=*/true});
 }
 

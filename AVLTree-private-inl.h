@@ -12,56 +12,57 @@ namespace twinscan {
 // repaired subtree is as tall as it was: the balance invariant held before, so no node above can
 // change. Both detect their error before the first link changes, so a failed call changes nothing.
 
-template <typename K, typename V>
-void AVLTree<K, V>::insertInSubtree(K&& key, V&& value) {
+template <typename K, typename V, typename Compare>
+void AVLTree<K, V, Compare>::insertInSubtree(K&& key, V&& value) {
     using namespace twinscan::detail;
     afterAttach(this->attachOrThrow(std::move(key), std::move(value), errorText::avlInsert));
 }
 
-template <typename K, typename V>
-void AVLTree<K, V>::updateInSubtree(Node* current, const K& key, V&& value) {
+template <typename K, typename V, typename Compare>
+void AVLTree<K, V, Compare>::updateInSubtree(Node* current, const K& key, V&& value) {
     Node* found = twinscan::detail::findNode(current, key);
     if (found == nullptr) throw std::runtime_error(twinscan::detail::errorText::avlUpdate);
     found->value = std::move(value);
 }
 
-template <typename K, typename V>
-void AVLTree<K, V>::removeFromSubtree(const K& key) {
+template <typename K, typename V, typename Compare>
+void AVLTree<K, V, Compare>::removeFromSubtree(const K& key) {
     using namespace twinscan::detail;
     this->removeOrThrow(
         key, errorText::avlRemove, KeepHeights{}, [this](Node* child) { return balance(child); },
         [this] { this->path.repairBottomUp(balanceUntilSettled<Node>); });
 }
 
-template <typename K, typename V>
-bool AVLTree<K, V>::containsInSubtree(Node* current, const K& key) {
+template <typename K, typename V, typename Compare>
+bool AVLTree<K, V, Compare>::containsInSubtree(Node* current, const K& key) {
     return twinscan::detail::findNode(current, key) != nullptr;
 }
 
-template <typename K, typename V>
-V AVLTree<K, V>::findInSubtree(Node* current, const K& key) {
+template <typename K, typename V, typename Compare>
+V AVLTree<K, V, Compare>::findInSubtree(Node* current, const K& key) {
     Node* found = twinscan::detail::findNode(current, key);
     if (found == nullptr) throw std::runtime_error(twinscan::detail::errorText::avlFind);
     return found->value;
 }
 
-template <typename K, typename V>
-AVLTreeNode<K, V>* AVLTree<K, V>::access(const K& key) {
+template <typename K, typename V, typename Compare>
+template <typename Q>
+AVLTreeNode<K, V, Compare>* AVLTree<K, V, Compare>::nodeOf(const Q& key) const {
     return twinscan::detail::findNode(this->root, key);
 }
 
-template <typename K, typename V>
-void AVLTree<K, V>::afterAttach(const Node*) {
+template <typename K, typename V, typename Compare>
+void AVLTree<K, V, Compare>::afterAttach(const Node*) {
     this->path.repairBottomUp(twinscan::detail::balanceUntilSettled<Node>);
 }
 
-template <typename K, typename V>
-AVLTreeNode<K, V>* AVLTree<K, V>::balance(Node* current) {
+template <typename K, typename V, typename Compare>
+AVLTreeNode<K, V, Compare>* AVLTree<K, V, Compare>::balance(Node* current) {
     return twinscan::detail::balanceNode(current);
 }
 
-template <typename K, typename V>
-bool AVLTree<K, V>::isBalancedInSubtree(Node* current) {
+template <typename K, typename V, typename Compare>
+bool AVLTree<K, V, Compare>::isBalancedInSubtree(Node* current) {
     return twinscan::detail::everyNodeWithinBalance(current);
 }
 

@@ -1,6 +1,7 @@
 #ifndef TWINSCAN_AVLTREE_H
 #define TWINSCAN_AVLTREE_H
 
+#include <functional>
 #include <string>
 
 #include "BST.h"
@@ -12,16 +13,22 @@ namespace twinscan {
 
 // One entry of an AVLTree, with the height of its subtree in edges (0 for a leaf): the node that
 // every height-keeping map shares. Nodes never leave their map.
-template <typename K, typename V>
-using AVLTreeNode = twinscan::detail::HeightNode<K, V>;
+template <typename K, typename V, typename Compare = std::less<K>>
+using AVLTreeNode = twinscan::detail::HeightNode<K, V, twinscan::detail::KeyOrder<K, Compare>>;
 
 // The height-balanced map: after every insertion and removal the nodes on the changed path are
 // repaired bottom-up, so the heights of any node's two subtrees differ by at most one and the
 // height stays logarithmic. Lookups never change the shape.
-template <typename K, typename V>
-class AVLTree : public twinscan::detail::TreeMap<K, V, AVLTreeNode<K, V>,
+template <typename K, typename V, typename Compare = std::less<K>>
+class AVLTree : public twinscan::detail::TreeMap<K, V, AVLTreeNode<K, V, Compare>,
                                                  twinscan::detail::errorText::avlGetMax,
                                                  twinscan::detail::errorText::avlGetMin> {
+    using Base = twinscan::detail::TreeMap<K, V, AVLTreeNode<K, V, Compare>,
+                                           twinscan::detail::errorText::avlGetMax,
+                                           twinscan::detail::errorText::avlGetMin>;
+    template <typename Q>
+    using Heterogeneous = typename Base::template Heterogeneous<Q>;
+
 public:
     AVLTree() = default;
     // The moved-from map is empty and usable.
@@ -40,17 +47,23 @@ public:
     bool isBalanced();
 
     // Reads that change nothing, through a const map too: whether the key is present, and its
-    // value or null (tryFind, as the other maps have it, without a copy or an exception).
+    // value or null (tryFind, as the other maps have it, without a copy or an exception). With a
+    // transparent order they take any type the order compares with the keys.
     bool contains(const K& key) const;
-    using twinscan::detail::TreeMap<K, V, AVLTreeNode<K, V>, twinscan::detail::errorText::avlGetMax,
-                                    twinscan::detail::errorText::avlGetMin>::tryFind;
+    V* tryFind(const K& key);
     const V* tryFind(const K& key) const;
+    template <typename Q, typename = Heterogeneous<Q>>
+    bool contains(const Q& key) const;
+    template <typename Q, typename = Heterogeneous<Q>>
+    V* tryFind(const Q& key);
+    template <typename Q, typename = Heterogeneous<Q>>
+    const V* tryFind(const Q& key) const;
     // The first invariant of the whole tree that does not hold (search order, size, every node
     // reached once, exact heights, AVL balance), or an empty text.
     std::string verify() const;
 
 private:
-    using Node = AVLTreeNode<K, V>;
+    using Node = AVLTreeNode<K, V, Compare>;
 
     void insertInSubtree(K&& key, V&& value);
     void updateInSubtree(Node* current, const K& key, V&& value);
@@ -61,10 +74,12 @@ private:
     Node* balance(Node* current);
     bool isBalancedInSubtree(Node* current);
 
-    // The rule's hooks for the operations the maps share (treeMap.h): a search changes nothing,
-    // an insertion repairs its path.
-    Node* access(const K& key) override;
+    // The rule's hook for the operations the maps share (treeMap.h): an insertion repairs its
+    // path. (A search changes nothing.)
     void afterAttach(const Node* added) override;
+    // The node holding `key`, or null: one descent that records nothing.
+    template <typename Q>
+    Node* nodeOf(const Q& key) const;
 };
 
 }  // namespace twinscan

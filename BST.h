@@ -8,7 +8,10 @@ namespace twinscan {
 
 // An ordered map from unique keys to values, kept as a binary search tree.
 //
-// Keys need < and > and nothing else of an order (no ==), or instead a three-way
+// Every map of the library takes its order as a third template parameter, std::less<K> by default
+// (see detail/keyOrder.h: an empty comparator type; a transparent one, such as std::less<>, also
+// lets lookups take other types than K). In the default order, keys need < and > and nothing else
+// of an order (no ==), or instead a three-way
 // `int compareKeys(const Key&, const Key&)` beside the key type (found by argument-dependent
 // lookup, and then used by every descent), and must be totally ordered:
 // for any two keys exactly one of a < b, a > b or neither holds, "neither" meaning the same key.

@@ -5,13 +5,13 @@
 
 namespace twinscan {
 
-template <typename K, typename V>
-K BottomUpSplayTree<K, V>::getRootKey() {
+template <typename K, typename V, typename Compare>
+K BottomUpSplayTree<K, V, Compare>::getRootKey() {
     return this->rootKey();
 }
 
-template <typename K, typename V>
-std::string BottomUpSplayTree<K, V>::verify() const {
+template <typename K, typename V, typename Compare>
+std::string BottomUpSplayTree<K, V, Compare>::verify() const {
     return this->checkTree();
 }
 

@@ -1,6 +1,7 @@
 #ifndef TWINSCAN_BOTTOMUPSPLAYTREE_H
 #define TWINSCAN_BOTTOMUPSPLAYTREE_H
 
+#include <functional>
 #include <string>
 
 #include "BST.h"
@@ -12,8 +13,9 @@ namespace twinscan {
 
 // One entry of a BottomUpSplayTree: keys, values and links, no other field (splayingMap.h). Nodes
 // never leave their map.
-template <typename K, typename V>
-using BottomUpSplayTreeNode = twinscan::detail::LinkNode<K, V>;
+template <typename K, typename V, typename Compare = std::less<K>>
+using BottomUpSplayTreeNode =
+    twinscan::detail::LinkNode<K, V, twinscan::detail::KeyOrder<K, Compare>>;
 
 // Bottom-up splaying on every access (Sleator and Tarjan 1985): the node an access reaches climbs
 // to the root by zig, zig-zig and zig-zag steps, two levels at a time from below (splaying.h).
@@ -26,10 +28,10 @@ using BottomUpSplayTreeNode = twinscan::detail::LinkNode<K, V>;
 // (the working-set theorem). A single access can still be O(n): ascending insertions build a path.
 // What every splaying map shares (which node each call splays, why a call that throws changes
 // nothing, why getHeight walks the tree) is in detail/splayingMap.h.
-template <typename K, typename V>
+template <typename K, typename V, typename Compare = std::less<K>>
 class BottomUpSplayTree : public twinscan::detail::SplayingMap<
                               K, V, twinscan::detail::EveryAccess<twinscan::detail::FullSplay>,
-                              twinscan::detail::errorText::bottomUpSplayTexts> {
+                              twinscan::detail::errorText::bottomUpSplayTexts, Compare> {
 public:
     BottomUpSplayTree() = default;
     // The moved-from map is empty and usable; both keep the rule's parameters and state.

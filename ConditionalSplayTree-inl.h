@@ -5,19 +5,20 @@
 
 namespace twinscan {
 
-template <typename K, typename V>
-ConditionalSplayTree<K, V>::ConditionalSplayTree() : ConditionalSplayTree(16) {}
+template <typename K, typename V, typename Compare>
+ConditionalSplayTree<K, V, Compare>::ConditionalSplayTree() : ConditionalSplayTree(16) {}
 
-template <typename K, typename V>
-ConditionalSplayTree<K, V>::ConditionalSplayTree(int depthBound) : Base(Rule(depthBound)) {}
+template <typename K, typename V, typename Compare>
+ConditionalSplayTree<K, V, Compare>::ConditionalSplayTree(int depthBound)
+    : Base(Rule(depthBound)) {}
 
-template <typename K, typename V>
-K ConditionalSplayTree<K, V>::getRootKey() {
+template <typename K, typename V, typename Compare>
+K ConditionalSplayTree<K, V, Compare>::getRootKey() {
     return this->rootKey();
 }
 
-template <typename K, typename V>
-std::string ConditionalSplayTree<K, V>::verify() const {
+template <typename K, typename V, typename Compare>
+std::string ConditionalSplayTree<K, V, Compare>::verify() const {
     return this->checkTree();
 }
 

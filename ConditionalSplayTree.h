@@ -1,6 +1,7 @@
 #ifndef TWINSCAN_CONDITIONALSPLAYTREE_H
 #define TWINSCAN_CONDITIONALSPLAYTREE_H
 
+#include <functional>
 #include <string>
 
 #include "BST.h"
@@ -12,8 +13,9 @@ namespace twinscan {
 
 // One entry of a ConditionalSplayTree: keys, values and links, no other field (splayingMap.h).
 // Nodes never leave their map.
-template <typename K, typename V>
-using ConditionalSplayTreeNode = twinscan::detail::LinkNode<K, V>;
+template <typename K, typename V, typename Compare = std::less<K>>
+using ConditionalSplayTreeNode =
+    twinscan::detail::LinkNode<K, V, twinscan::detail::KeyOrder<K, Compare>>;
 
 // Conditional splaying (Williams, Zobel and Heinz 2001; Lee and Martel 2007): a successful call
 // splays as BottomUpSplayTree does only when the node it would splay lies deeper than the bound (in
@@ -24,10 +26,11 @@ using ConditionalSplayTreeNode = twinscan::detail::LinkNode<K, V>;
 // shape as it was; one that splays costs what splaying does. A single call can be O(n). What every
 // splaying map shares (which node each call splays, why a call that throws changes nothing, why
 // getHeight walks the tree) is in detail/splayingMap.h.
-template <typename K, typename V>
+template <typename K, typename V, typename Compare = std::less<K>>
 class ConditionalSplayTree
     : public twinscan::detail::SplayingMap<K, V, twinscan::detail::DeeperThan,
-                                           twinscan::detail::errorText::conditionalSplayTexts> {
+                                           twinscan::detail::errorText::conditionalSplayTexts,
+                                           Compare> {
 public:
     // The depth from which an access splays, 0 or more: 16 by default.
     // Throws a std::runtime_error for a value out of range.
@@ -45,8 +48,9 @@ public:
 
 private:
     using Rule = twinscan::detail::DeeperThan;
-    using Base = twinscan::detail::SplayingMap<K, V, twinscan::detail::DeeperThan,
-                                               twinscan::detail::errorText::conditionalSplayTexts>;
+    using Base =
+        twinscan::detail::SplayingMap<K, V, twinscan::detail::DeeperThan,
+                                      twinscan::detail::errorText::conditionalSplayTexts, Compare>;
 };
 
 }  // namespace twinscan

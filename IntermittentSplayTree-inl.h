@@ -5,19 +5,19 @@
 
 namespace twinscan {
 
-template <typename K, typename V>
-IntermittentSplayTree<K, V>::IntermittentSplayTree() : IntermittentSplayTree(2) {}
+template <typename K, typename V, typename Compare>
+IntermittentSplayTree<K, V, Compare>::IntermittentSplayTree() : IntermittentSplayTree(2) {}
 
-template <typename K, typename V>
-IntermittentSplayTree<K, V>::IntermittentSplayTree(int interval) : Base(Rule(interval)) {}
+template <typename K, typename V, typename Compare>
+IntermittentSplayTree<K, V, Compare>::IntermittentSplayTree(int interval) : Base(Rule(interval)) {}
 
-template <typename K, typename V>
-K IntermittentSplayTree<K, V>::getRootKey() {
+template <typename K, typename V, typename Compare>
+K IntermittentSplayTree<K, V, Compare>::getRootKey() {
     return this->rootKey();
 }
 
-template <typename K, typename V>
-std::string IntermittentSplayTree<K, V>::verify() const {
+template <typename K, typename V, typename Compare>
+std::string IntermittentSplayTree<K, V, Compare>::verify() const {
     return this->checkTree();
 }
 

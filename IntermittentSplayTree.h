@@ -1,6 +1,7 @@
 #ifndef TWINSCAN_INTERMITTENTSPLAYTREE_H
 #define TWINSCAN_INTERMITTENTSPLAYTREE_H
 
+#include <functional>
 #include <string>
 
 #include "BST.h"
@@ -12,8 +13,9 @@ namespace twinscan {
 
 // One entry of a IntermittentSplayTree: keys, values and links, no other field (splayingMap.h).
 // Nodes never leave their map.
-template <typename K, typename V>
-using IntermittentSplayTreeNode = twinscan::detail::LinkNode<K, V>;
+template <typename K, typename V, typename Compare = std::less<K>>
+using IntermittentSplayTreeNode =
+    twinscan::detail::LinkNode<K, V, twinscan::detail::KeyOrder<K, Compare>>;
 
 // Intermittent splaying (Williams, Zobel and Heinz 2001; Lee and Martel 2007): the k-th, 2k-th, ...
 // successful call (insert, find, update, contains, remove; calls that throw are not counted)
@@ -23,10 +25,11 @@ using IntermittentSplayTreeNode = twinscan::detail::LinkNode<K, V>;
 // between two splays can each reach the bottom of a path, O(n) each.
 // What every splaying map shares (which node each call splays, why a call that throws changes
 // nothing, why getHeight walks the tree) is in detail/splayingMap.h.
-template <typename K, typename V>
+template <typename K, typename V, typename Compare = std::less<K>>
 class IntermittentSplayTree
     : public twinscan::detail::SplayingMap<K, V, twinscan::detail::EveryKthAccess,
-                                           twinscan::detail::errorText::intermittentSplayTexts> {
+                                           twinscan::detail::errorText::intermittentSplayTexts,
+                                           Compare> {
 public:
     // The number of calls from one splay to the next, 1 or more: 2 by default.
     // Throws a std::runtime_error for a value out of range.
@@ -44,8 +47,9 @@ public:
 
 private:
     using Rule = twinscan::detail::EveryKthAccess;
-    using Base = twinscan::detail::SplayingMap<K, V, twinscan::detail::EveryKthAccess,
-                                               twinscan::detail::errorText::intermittentSplayTexts>;
+    using Base =
+        twinscan::detail::SplayingMap<K, V, twinscan::detail::EveryKthAccess,
+                                      twinscan::detail::errorText::intermittentSplayTexts, Compare>;
 };
 
 }  // namespace twinscan

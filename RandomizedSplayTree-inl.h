@@ -5,21 +5,21 @@
 
 namespace twinscan {
 
-template <typename K, typename V>
-RandomizedSplayTree<K, V>::RandomizedSplayTree()
+template <typename K, typename V, typename Compare>
+RandomizedSplayTree<K, V, Compare>::RandomizedSplayTree()
     : RandomizedSplayTree(0.5, twinscan::detail::SplayCoin::defaultSeed) {}
 
-template <typename K, typename V>
-RandomizedSplayTree<K, V>::RandomizedSplayTree(double probability, std::uint64_t seed)
+template <typename K, typename V, typename Compare>
+RandomizedSplayTree<K, V, Compare>::RandomizedSplayTree(double probability, std::uint64_t seed)
     : Base(Rule(probability, seed)) {}
 
-template <typename K, typename V>
-K RandomizedSplayTree<K, V>::getRootKey() {
+template <typename K, typename V, typename Compare>
+K RandomizedSplayTree<K, V, Compare>::getRootKey() {
     return this->rootKey();
 }
 
-template <typename K, typename V>
-std::string RandomizedSplayTree<K, V>::verify() const {
+template <typename K, typename V, typename Compare>
+std::string RandomizedSplayTree<K, V, Compare>::verify() const {
     return this->checkTree();
 }
 

@@ -2,6 +2,7 @@
 #define TWINSCAN_RANDOMIZEDSPLAYTREE_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "BST.h"
@@ -13,8 +14,9 @@ namespace twinscan {
 
 // One entry of a RandomizedSplayTree: keys, values and links, no other field (splayingMap.h). Nodes
 // never leave their map.
-template <typename K, typename V>
-using RandomizedSplayTreeNode = twinscan::detail::LinkNode<K, V>;
+template <typename K, typename V, typename Compare = std::less<K>>
+using RandomizedSplayTreeNode =
+    twinscan::detail::LinkNode<K, V, twinscan::detail::KeyOrder<K, Compare>>;
 
 // Randomized splaying (Albers and Karpinski 2002): each successful call splays as BottomUpSplayTree
 // does with probability p, and is otherwise a plain search-tree operation that moves nothing. The
@@ -26,10 +28,11 @@ using RandomizedSplayTreeNode = twinscan::detail::LinkNode<K, V>;
 // tries on average, and the splay pays for them. A single call can be O(n).
 // What every splaying map shares (which node each call splays, why a call that throws changes
 // nothing, why getHeight walks the tree) is in detail/splayingMap.h.
-template <typename K, typename V>
+template <typename K, typename V, typename Compare = std::less<K>>
 class RandomizedSplayTree
     : public twinscan::detail::SplayingMap<K, V, twinscan::detail::SplayCoin,
-                                           twinscan::detail::errorText::randomizedSplayTexts> {
+                                           twinscan::detail::errorText::randomizedSplayTexts,
+                                           Compare> {
 public:
     // The chance that a call splays, from 0 to 1, and the generator's seed: 0.5, a fixed seed by
     // default. Throws a std::runtime_error for a value out of range.
@@ -48,8 +51,9 @@ public:
 
 private:
     using Rule = twinscan::detail::SplayCoin;
-    using Base = twinscan::detail::SplayingMap<K, V, twinscan::detail::SplayCoin,
-                                               twinscan::detail::errorText::randomizedSplayTexts>;
+    using Base =
+        twinscan::detail::SplayingMap<K, V, twinscan::detail::SplayCoin,
+                                      twinscan::detail::errorText::randomizedSplayTexts, Compare>;
 };
 
 }  // namespace twinscan

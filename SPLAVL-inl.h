@@ -8,23 +8,23 @@
 
 namespace twinscan {
 
-template <typename K, typename V>
-SPLAVL<K, V>::SPLAVL() : SPLAVL(1, 1) {}
+template <typename K, typename V, typename Compare>
+SPLAVL<K, V, Compare>::SPLAVL() : SPLAVL(1, 1) {}
 
-template <typename K, typename V>
-SPLAVL<K, V>::SPLAVL(int maxC, int maxR)
+template <typename K, typename V, typename Compare>
+SPLAVL<K, V, Compare>::SPLAVL(int maxC, int maxR)
     : currentCount(0), maxCount(maxC), currentRatio(0), maxRatio(maxR) {}
 
-template <typename K, typename V>
-SPLAVL<K, V>::SPLAVL(SPLAVL&& other) noexcept
+template <typename K, typename V, typename Compare>
+SPLAVL<K, V, Compare>::SPLAVL(SPLAVL&& other) noexcept
     : Base(std::move(other)),
       currentCount(std::exchange(other.currentCount, 0)),
       maxCount(other.maxCount),
       currentRatio(std::exchange(other.currentRatio, 0)),
       maxRatio(other.maxRatio) {}
 
-template <typename K, typename V>
-SPLAVL<K, V>& SPLAVL<K, V>::operator=(SPLAVL&& other) noexcept {
+template <typename K, typename V, typename Compare>
+SPLAVL<K, V, Compare>& SPLAVL<K, V, Compare>::operator=(SPLAVL&& other) noexcept {
     if (this != &other) {
         Base::operator=(std::move(other));
         currentCount = std::exchange(other.currentCount, 0);
@@ -35,8 +35,8 @@ SPLAVL<K, V>& SPLAVL<K, V>::operator=(SPLAVL&& other) noexcept {
     return *this;
 }
 
-template <typename K, typename V>
-int SPLAVL<K, V>::getHeight() {
+template <typename K, typename V, typename Compare>
+int SPLAVL<K, V, Compare>::getHeight() {
     return twinscan::detail::storedHeight(this->root);
 }
 
@@ -44,15 +44,15 @@ int SPLAVL<K, V>::getHeight() {
 // selects; then it searches or inserts; then a successful insert, find or update resets the ratio.
 // A failing call keeps its count and any measurement it made, and resets nothing.
 
-template <typename K, typename V>
-void SPLAVL<K, V>::insert(K key, V value) {
+template <typename K, typename V, typename Compare>
+void SPLAVL<K, V, Compare>::insert(K key, V value) {
     countAndMeasure();
     insertInSubtree(std::move(key), std::move(value));
     resetRatio();
 }
 
-template <typename K, typename V>
-bool SPLAVL<K, V>::contains(K key) {
+template <typename K, typename V, typename Compare>
+bool SPLAVL<K, V, Compare>::contains(K key) {
     countAndMeasure();
     return containsInSubtree(key) != nullptr;
 }
@@ -60,8 +60,8 @@ bool SPLAVL<K, V>::contains(K key) {
 // find and update count twice: once for themselves and once for their search, which counts as
 // contains does. The search's one descent yields the node, whose value they read or replace before
 // the search path is restructured, so a value whose copy throws leaves the shape as it was.
-template <typename K, typename V>
-V SPLAVL<K, V>::find(K key) {
+template <typename K, typename V, typename Compare>
+V SPLAVL<K, V, Compare>::find(K key) {
     countAndMeasure();
     countAndMeasure();
     Node* found = this->locateOrThrow(key, twinscan::detail::errorText::splavlFind);
@@ -71,8 +71,8 @@ V SPLAVL<K, V>::find(K key) {
     return value;
 }
 
-template <typename K, typename V>
-void SPLAVL<K, V>::update(K key, V value) {
+template <typename K, typename V, typename Compare>
+void SPLAVL<K, V, Compare>::update(K key, V value) {
     countAndMeasure();
     countAndMeasure();
     Node* found = this->locateOrThrow(key, twinscan::detail::errorText::splavlUpdate);
@@ -83,34 +83,34 @@ void SPLAVL<K, V>::update(K key, V value) {
 
 // Not counted, and no key is lifted: the mode that earlier operations left decides whether the
 // path is balanced or only has its heights refreshed.
-template <typename K, typename V>
-void SPLAVL<K, V>::remove(K key) {
+template <typename K, typename V, typename Compare>
+void SPLAVL<K, V, Compare>::remove(K key) {
     removeFromSubtree(key);
 }
 
-template <typename K, typename V>
-K SPLAVL<K, V>::getRootKey() {
+template <typename K, typename V, typename Compare>
+K SPLAVL<K, V, Compare>::getRootKey() {
     return this->rootKeyOrThrow(twinscan::detail::errorText::splavlRootKey);
 }
 
-template <typename K, typename V>
-void SPLAVL<K, V>::setMaxCount(int maxC) {
+template <typename K, typename V, typename Compare>
+void SPLAVL<K, V, Compare>::setMaxCount(int maxC) {
     if (maxC <= 0) throw std::runtime_error(twinscan::detail::errorText::splavlMaxCount);
     maxCount = maxC;
 }
 
-template <typename K, typename V>
-void SPLAVL<K, V>::setMaxRatio(int maxR) {
+template <typename K, typename V, typename Compare>
+void SPLAVL<K, V, Compare>::setMaxRatio(int maxR) {
     maxRatio = maxR;
 }
 
-template <typename K, typename V>
-bool SPLAVL<K, V>::isBalanced() {
+template <typename K, typename V, typename Compare>
+bool SPLAVL<K, V, Compare>::isBalanced() {
     return isBalancedInSubtree(this->root);
 }
 
-template <typename K, typename V>
-std::string SPLAVL<K, V>::verify() const {
+template <typename K, typename V, typename Compare>
+std::string SPLAVL<K, V, Compare>::verify() const {
     return this->treeFault({/*heightsKept=*/true, /*avlBalanced=*/false});
 }
 

@@ -29,8 +29,8 @@ inline int twinscan::detail::heightToLogRatio(int height, int size) {
 
 // The height is read before the size, both through the interface, as the map stood after the
 // previous operation.
-template <typename K, typename V>
-void SPLAVL<K, V>::countAndMeasure() {
+template <typename K, typename V, typename Compare>
+void SPLAVL<K, V, Compare>::countAndMeasure() {
     ++currentCount;
     if (currentCount < maxCount) return;
     int height = this->getHeight();
@@ -38,8 +38,8 @@ void SPLAVL<K, V>::countAndMeasure() {
     currentCount = 0;
 }
 
-template <typename K, typename V>
-float SPLAVL<K, V>::logOfCurrentSize(int entries) {
+template <typename K, typename V, typename Compare>
+float SPLAVL<K, V, Compare>::logOfCurrentSize(int entries) {
     if (entries != loggedSize) {
         logOfLoggedSize = twinscan::detail::logOfSize(entries);
         loggedSize = entries;
@@ -47,44 +47,37 @@ float SPLAVL<K, V>::logOfCurrentSize(int entries) {
     return logOfLoggedSize;
 }
 
-template <typename K, typename V>
-void SPLAVL<K, V>::resetRatio() {
+template <typename K, typename V, typename Compare>
+void SPLAVL<K, V, Compare>::resetRatio() {
     if (currentRatio > maxRatio) currentRatio = 0;
 }
 
 // The new leaf gets no step of its own; every node above it gets one, bottom-up. In splay mode
 // each step lifts the new node above its parent of the moment, so it ends at the root; in balance
 // mode the steps are AVL insertion.
-template <typename K, typename V>
-void SPLAVL<K, V>::insertInSubtree(K&& key, V&& value) {
+template <typename K, typename V, typename Compare>
+void SPLAVL<K, V, Compare>::insertInSubtree(K&& key, V&& value) {
     using namespace twinscan::detail;
     restructureSearchPath(
         this->attachOrThrow(std::move(key), std::move(value), errorText::splavlInsert));
 }
 
-template <typename K, typename V>
-SPLAVLNode<K, V>* SPLAVL<K, V>::access(const K& key) {
-    countAndMeasure();
-    countAndMeasure();
-    return Base::access(key);
-}
-
-template <typename K, typename V>
-void SPLAVL<K, V>::afterAccess(const Node* found) {
+template <typename K, typename V, typename Compare>
+void SPLAVL<K, V, Compare>::afterAccess(const Node* found) {
     restructureSearchPath(found);
     resetRatio();
 }
 
-template <typename K, typename V>
-void SPLAVL<K, V>::afterAttach(const Node* added) {
+template <typename K, typename V, typename Compare>
+void SPLAVL<K, V, Compare>::afterAttach(const Node* added) {
     restructureSearchPath(added);
     resetRatio();
 }
 
 // In splay mode nothing rotates and only the heights along the path are refreshed; in balance
 // mode this is AVL removal.
-template <typename K, typename V>
-void SPLAVL<K, V>::removeFromSubtree(const K& key) {
+template <typename K, typename V, typename Compare>
+void SPLAVL<K, V, Compare>::removeFromSubtree(const K& key) {
     using namespace twinscan::detail;
     bool balancing = inBalanceMode();
     auto replaceChild = [this, balancing](Node* child) {
@@ -99,8 +92,8 @@ void SPLAVL<K, V>::removeFromSubtree(const K& key) {
     this->removeOrThrow(key, errorText::splavlRemove, KeepHeights{}, replaceChild, repair);
 }
 
-template <typename K, typename V>
-SPLAVLNode<K, V>* SPLAVL<K, V>::containsInSubtree(const K& key) {
+template <typename K, typename V, typename Compare>
+SPLAVLNode<K, V, Compare>* SPLAVL<K, V, Compare>::containsInSubtree(const K& key) {
     Node* found = twinscan::detail::locate(&this->root, key, this->path);
     if (found != nullptr) restructureSearchPath(found);
     return found;
@@ -109,8 +102,8 @@ SPLAVLNode<K, V>* SPLAVL<K, V>::containsInSubtree(const K& key) {
 // For a key found (or a leaf added) at depth d: in splay mode d single rotations leave it at the
 // top; in balance mode every ancestor passes through the balance step once, the key's parent first
 // and the top last. A hit at the top changes nothing.
-template <typename K, typename V>
-void SPLAVL<K, V>::restructureSearchPath(const Node* found) {
+template <typename K, typename V, typename Compare>
+void SPLAVL<K, V, Compare>::restructureSearchPath(const Node* found) {
     using namespace twinscan::detail;
     if (inBalanceMode())
         this->path.repairBottomUp(balanceEvery<Node>);
@@ -118,13 +111,13 @@ void SPLAVL<K, V>::restructureSearchPath(const Node* found) {
         moveToRoot(this->path, found, KeepHeights{});
 }
 
-template <typename K, typename V>
-bool SPLAVL<K, V>::isBalancedInSubtree(Node* current) {
+template <typename K, typename V, typename Compare>
+bool SPLAVL<K, V, Compare>::isBalancedInSubtree(Node* current) {
     return twinscan::detail::rootWithinBalance(current);
 }
 
-template <typename K, typename V>
-SPLAVLNode<K, V>* SPLAVL<K, V>::balance(Node* current) {
+template <typename K, typename V, typename Compare>
+SPLAVLNode<K, V, Compare>* SPLAVL<K, V, Compare>::balance(Node* current) {
     return twinscan::detail::balanceNode(current);
 }
 

@@ -1,6 +1,7 @@
 #ifndef TWINSCAN_SPLAVL_H
 #define TWINSCAN_SPLAVL_H
 
+#include <functional>
 #include <string>
 
 #include "BST.h"
@@ -12,8 +13,8 @@ namespace twinscan {
 
 // One entry of a SPLAVL, with the height of its subtree in edges (0 for a leaf), kept exact in
 // both modes: the node that every height-keeping map shares. Nodes never leave their map.
-template <typename K, typename V>
-using SPLAVLNode = twinscan::detail::HeightNode<K, V>;
+template <typename K, typename V, typename Compare = std::less<K>>
+using SPLAVLNode = twinscan::detail::HeightNode<K, V, twinscan::detail::KeyOrder<K, Compare>>;
 
 namespace detail {
 // The ratio of a tree's height to the natural logarithm of its size, truncated toward zero, in
@@ -31,8 +32,8 @@ inline int heightOverLog(int height, float logOfSize);
 // exceeds maxRatio it is in balance mode, where the same operations pass every node on their path
 // through the AVL balance step instead and leave the key where that puts it. A successful insert,
 // find or update ends balance mode again by resetting the ratio to 0.
-template <typename K, typename V>
-class SPLAVL : public twinscan::detail::TreeMap<K, V, SPLAVLNode<K, V>,
+template <typename K, typename V, typename Compare = std::less<K>>
+class SPLAVL : public twinscan::detail::TreeMap<K, V, SPLAVLNode<K, V, Compare>,
                                                 twinscan::detail::errorText::splavlGetMax,
                                                 twinscan::detail::errorText::splavlGetMin> {
 public:
@@ -67,7 +68,7 @@ public:
     std::string verify() const;
 
 private:
-    using Node = SPLAVLNode<K, V>;
+    using Node = SPLAVLNode<K, V, Compare>;
     using Base = twinscan::detail::TreeMap<K, V, Node, twinscan::detail::errorText::splavlGetMax,
                                            twinscan::detail::errorText::splavlGetMin>;
     using Side = twinscan::detail::Side;
@@ -102,7 +103,10 @@ private:
     // does, insertOrAssign as update does for a present key and as insert does for a new one
     // (the descent that tells them apart changes neither the height nor the size that a
     // measurement reads), and each restructures its path and resets the ratio as those do.
-    Node* access(const K& key) override;
+    void beforeLookup() override {
+        countAndMeasure();
+        countAndMeasure();
+    }
     void afterAccess(const Node* found) override;
     void afterAttach(const Node* added) override;
     void beforeAssign() override {

@@ -5,13 +5,13 @@
 
 namespace twinscan {
 
-template <typename K, typename V>
-K SemiSplayTree<K, V>::getRootKey() {
+template <typename K, typename V, typename Compare>
+K SemiSplayTree<K, V, Compare>::getRootKey() {
     return this->rootKey();
 }
 
-template <typename K, typename V>
-std::string SemiSplayTree<K, V>::verify() const {
+template <typename K, typename V, typename Compare>
+std::string SemiSplayTree<K, V, Compare>::verify() const {
     return this->checkTree();
 }
 

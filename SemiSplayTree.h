@@ -1,6 +1,7 @@
 #ifndef TWINSCAN_SEMISPLAYTREE_H
 #define TWINSCAN_SEMISPLAYTREE_H
 
+#include <functional>
 #include <string>
 
 #include "BST.h"
@@ -12,8 +13,8 @@ namespace twinscan {
 
 // One entry of a SemiSplayTree: keys, values and links, no other field (splayingMap.h). Nodes never
 // leave their map.
-template <typename K, typename V>
-using SemiSplayTreeNode = twinscan::detail::LinkNode<K, V>;
+template <typename K, typename V, typename Compare = std::less<K>>
+using SemiSplayTreeNode = twinscan::detail::LinkNode<K, V, twinscan::detail::KeyOrder<K, Compare>>;
 
 // Semi-splaying on every access (Sleator and Tarjan 1985, section 5; compared with full splaying by
 // Brinkmann, Degraer and De Loof 2009): the same accesses restructure as in BottomUpSplayTree,
@@ -24,10 +25,10 @@ using SemiSplayTreeNode = twinscan::detail::LinkNode<K, V>;
 // splaying.
 // What every splaying map shares (which node each call splays, why a call that throws changes
 // nothing, why getHeight walks the tree) is in detail/splayingMap.h.
-template <typename K, typename V>
+template <typename K, typename V, typename Compare = std::less<K>>
 class SemiSplayTree : public twinscan::detail::SplayingMap<
                           K, V, twinscan::detail::EveryAccess<twinscan::detail::SemiSplay>,
-                          twinscan::detail::errorText::semiSplayTexts> {
+                          twinscan::detail::errorText::semiSplayTexts, Compare> {
 public:
     SemiSplayTree() = default;
     // The moved-from map is empty and usable; both keep the rule's parameters and state.

@@ -7,50 +7,50 @@
 
 namespace twinscan {
 
-template <typename K, typename V>
-int SplayTree<K, V>::getHeight() {
+template <typename K, typename V, typename Compare>
+int SplayTree<K, V, Compare>::getHeight() {
     return getHeightOfSubtree(this->root);
 }
 
-template <typename K, typename V>
-void SplayTree<K, V>::insert(K key, V value) {
+template <typename K, typename V, typename Compare>
+void SplayTree<K, V, Compare>::insert(K key, V value) {
     insertInSubtree(std::move(key), std::move(value));
 }
 
 // find and update search as contains does, and lift the entry to the root as it does; they read
 // or replace its value before it moves, so a value whose copy throws leaves the shape as it was.
-template <typename K, typename V>
-void SplayTree<K, V>::update(K key, V value) {
+template <typename K, typename V, typename Compare>
+void SplayTree<K, V, Compare>::update(K key, V value) {
     Node* found = this->locateOrThrow(key, twinscan::detail::errorText::splayUpdate);
     found->value = std::move(value);
     liftToTop(found);
 }
 
-template <typename K, typename V>
-V SplayTree<K, V>::find(K key) {
+template <typename K, typename V, typename Compare>
+V SplayTree<K, V, Compare>::find(K key) {
     Node* found = this->locateOrThrow(key, twinscan::detail::errorText::splayFind);
     V value = found->value;
     liftToTop(found);
     return value;
 }
 
-template <typename K, typename V>
-bool SplayTree<K, V>::contains(K key) {
+template <typename K, typename V, typename Compare>
+bool SplayTree<K, V, Compare>::contains(K key) {
     return containsInSubtree(key);
 }
 
-template <typename K, typename V>
-void SplayTree<K, V>::remove(K key) {
+template <typename K, typename V, typename Compare>
+void SplayTree<K, V, Compare>::remove(K key) {
     removeFromSubtree(key);
 }
 
-template <typename K, typename V>
-K SplayTree<K, V>::getRootKey() {
+template <typename K, typename V, typename Compare>
+K SplayTree<K, V, Compare>::getRootKey() {
     return this->rootKeyOrThrow(twinscan::detail::errorText::splayRootKey);
 }
 
-template <typename K, typename V>
-std::string SplayTree<K, V>::verify() const {
+template <typename K, typename V, typename Compare>
+std::string SplayTree<K, V, Compare>::verify() const {
     return this->treeFault({/*heightsKept=*/false, /*avlBalanced=*/false});
 }
 

@@ -15,14 +15,14 @@ namespace twinscan {
 // the old root when the leaf has become its child. The leaf ends at the root. The steps take their
 // sides from the path, so no key is compared once the leaf hangs in the tree, and a failed
 // insertion (a key already present, a comparison or an allocation that throws) changes nothing.
-template <typename K, typename V>
-void SplayTree<K, V>::insertInSubtree(K&& key, V&& value) {
+template <typename K, typename V, typename Compare>
+void SplayTree<K, V, Compare>::insertInSubtree(K&& key, V&& value) {
     using namespace twinscan::detail;
     afterAttach(this->attachOrThrow(std::move(key), std::move(value), errorText::splayInsert));
 }
 
-template <typename K, typename V>
-void SplayTree<K, V>::afterAttach(const Node* added) {
+template <typename K, typename V, typename Compare>
+void SplayTree<K, V, Compare>::afterAttach(const Node* added) {
     using namespace twinscan::detail;
     splayToTop(
         this->path,
@@ -34,22 +34,22 @@ void SplayTree<K, V>::afterAttach(const Node* added) {
 
 // A found entry at depth d is rotated above its parent, then above its new parent, and so on:
 // d single rotations that leave it at the top. A miss, or a hit at the top, changes nothing.
-template <typename K, typename V>
-bool SplayTree<K, V>::containsInSubtree(const K& key) {
+template <typename K, typename V, typename Compare>
+bool SplayTree<K, V, Compare>::containsInSubtree(const K& key) {
     Node* found = twinscan::detail::locate(&this->root, key, this->path);
     if (found == nullptr) return false;
     liftToTop(found);
     return true;
 }
 
-template <typename K, typename V>
-void SplayTree<K, V>::liftToTop(const Node* found) {
+template <typename K, typename V, typename Compare>
+void SplayTree<K, V, Compare>::liftToTop(const Node* found) {
     twinscan::detail::moveToRoot(this->path, found, twinscan::detail::LinksOnly{});
 }
 
 // Plain search-tree removal: nothing is splayed, and the top changes only when its own key goes.
-template <typename K, typename V>
-void SplayTree<K, V>::removeFromSubtree(const K& key) {
+template <typename K, typename V, typename Compare>
+void SplayTree<K, V, Compare>::removeFromSubtree(const K& key) {
     using namespace twinscan::detail;
     this->removeOrThrow(
         key, errorText::splayRemove, LinksOnly{}, [](Node* child) { return child; }, [] {});
@@ -57,8 +57,10 @@ void SplayTree<K, V>::removeFromSubtree(const K& key) {
 
 // The node to lift is where the path says by construction: the path is the one the last descent
 // recorded, and only these steps have changed the tree since.
-template <typename K, typename V>
-SplayTreeNode<K, V>* SplayTree<K, V>::splay(Node* parent, const Node* target, Side side) {
+template <typename K, typename V, typename Compare>
+typename SplayTree<K, V, Compare>::Node* SplayTree<K, V, Compare>::splay(Node* parent,
+                                                                         const Node* target,
+                                                                         Side side) {
     using namespace twinscan::detail;
     assert(parent != nullptr && "1 Splay function failure in SplayTree::splay.");
     assert(childOn(parent, side) == target && "Splay function failure in SplayTree::splay.");
@@ -66,9 +68,10 @@ SplayTreeNode<K, V>* SplayTree<K, V>::splay(Node* parent, const Node* target, Si
     return side == Side::left ? rightRotate(parent) : leftRotate(parent);
 }
 
-template <typename K, typename V>
-SplayTreeNode<K, V>* SplayTree<K, V>::splay(Node* parent, const Node* target, Side side,
-                                            Side next) {
+template <typename K, typename V, typename Compare>
+typename SplayTree<K, V, Compare>::Node* SplayTree<K, V, Compare>::splay(Node* parent,
+                                                                         const Node* target,
+                                                                         Side side, Side next) {
     using namespace twinscan::detail;
     assert(parent != nullptr && "1 Splay function failure in SplayTree::splay.");
     assert(childOn(parent, side) != nullptr && childOn(childOn(parent, side), next) == target &&
@@ -83,39 +86,39 @@ SplayTreeNode<K, V>* SplayTree<K, V>::splay(Node* parent, const Node* target, Si
 // rotations (splaying.h, treePaths.h). rightRotate lifts the left child; rightRightRotate (zig-zig)
 // the left child's left child, rotating at the grandparent first; leftRightRotate (zig-zag) the
 // left child's right child. The left... names are their mirror images.
-template <typename K, typename V>
-SplayTreeNode<K, V>* SplayTree<K, V>::rightRotate(Node* current) {
+template <typename K, typename V, typename Compare>
+typename SplayTree<K, V, Compare>::Node* SplayTree<K, V, Compare>::rightRotate(Node* current) {
     return twinscan::detail::rotateUp(current, Side::left, twinscan::detail::LinksOnly{});
 }
 
-template <typename K, typename V>
-SplayTreeNode<K, V>* SplayTree<K, V>::leftRotate(Node* current) {
+template <typename K, typename V, typename Compare>
+typename SplayTree<K, V, Compare>::Node* SplayTree<K, V, Compare>::leftRotate(Node* current) {
     return twinscan::detail::rotateUp(current, Side::right, twinscan::detail::LinksOnly{});
 }
 
-template <typename K, typename V>
-SplayTreeNode<K, V>* SplayTree<K, V>::rightRightRotate(Node* current) {
+template <typename K, typename V, typename Compare>
+typename SplayTree<K, V, Compare>::Node* SplayTree<K, V, Compare>::rightRightRotate(Node* current) {
     return twinscan::detail::zigZig(current, Side::left, twinscan::detail::LinksOnly{});
 }
 
-template <typename K, typename V>
-SplayTreeNode<K, V>* SplayTree<K, V>::leftLeftRotate(Node* current) {
+template <typename K, typename V, typename Compare>
+typename SplayTree<K, V, Compare>::Node* SplayTree<K, V, Compare>::leftLeftRotate(Node* current) {
     return twinscan::detail::zigZig(current, Side::right, twinscan::detail::LinksOnly{});
 }
 
-template <typename K, typename V>
-SplayTreeNode<K, V>* SplayTree<K, V>::leftRightRotate(Node* current) {
+template <typename K, typename V, typename Compare>
+typename SplayTree<K, V, Compare>::Node* SplayTree<K, V, Compare>::leftRightRotate(Node* current) {
     return twinscan::detail::rotateGrandchildUp(current, Side::left, twinscan::detail::LinksOnly{});
 }
 
-template <typename K, typename V>
-SplayTreeNode<K, V>* SplayTree<K, V>::rightLeftRotate(Node* current) {
+template <typename K, typename V, typename Compare>
+typename SplayTree<K, V, Compare>::Node* SplayTree<K, V, Compare>::rightLeftRotate(Node* current) {
     return twinscan::detail::rotateGrandchildUp(current, Side::right,
                                                 twinscan::detail::LinksOnly{});
 }
 
-template <typename K, typename V>
-int SplayTree<K, V>::getHeightOfSubtree(Node* current) {
+template <typename K, typename V, typename Compare>
+int SplayTree<K, V, Compare>::getHeightOfSubtree(Node* current) {
     return twinscan::detail::measureHeight(current);
 }
 

@@ -1,6 +1,7 @@
 #ifndef TWINSCAN_SPLAYTREE_H
 #define TWINSCAN_SPLAYTREE_H
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -14,16 +15,17 @@ namespace twinscan {
 // One entry of a SplayTree: no height, balance or parent field. The fields a descent reads come
 // first: the key's prefix, if it has one (keyOrder.h), the links, then the key. Nodes never leave
 // their map.
-template <typename K, typename V>
-class SplayTreeNode : public twinscan::detail::KeyPrefixField<K> {
+template <typename K, typename V, typename KeyOrdering = twinscan::detail::KeyOrder<K>>
+class SplayTreeNode : public twinscan::detail::KeyPrefixField<K, KeyOrdering::prefixed> {
 public:
+    using Order = KeyOrdering;  // how the map orders its keys (keyOrder.h)
     SplayTreeNode* left;
     SplayTreeNode* right;
     K key;
     V value;
 
     SplayTreeNode(K k, V v)
-        : twinscan::detail::KeyPrefixField<K>(k),
+        : twinscan::detail::KeyPrefixField<K, KeyOrdering::prefixed>(k),
           left(nullptr),
           right(nullptr),
           key(std::move(k)),
@@ -37,10 +39,11 @@ public:
 //    rotations, one level at a time, never by a zig-zig step.
 // remove is plain search-tree removal with the successor, and nothing else moves an entry.
 // No rule bounds the height: ascending insertions build a single path.
-template <typename K, typename V>
-class SplayTree : public twinscan::detail::TreeMap<K, V, SplayTreeNode<K, V>,
-                                                   twinscan::detail::errorText::splayGetMax,
-                                                   twinscan::detail::errorText::splayGetMin> {
+template <typename K, typename V, typename Compare = std::less<K>>
+class SplayTree
+    : public twinscan::detail::TreeMap<
+          K, V, SplayTreeNode<K, V, twinscan::detail::KeyOrder<K, Compare>>,
+          twinscan::detail::errorText::splayGetMax, twinscan::detail::errorText::splayGetMin> {
 public:
     SplayTree() = default;
     // The moved-from map is empty and usable.
@@ -63,7 +66,7 @@ public:
     std::string verify() const;
 
 private:
-    using Node = SplayTreeNode<K, V>;
+    using Node = SplayTreeNode<K, V, twinscan::detail::KeyOrder<K, Compare>>;
     using Side = twinscan::detail::Side;
 
     void insertInSubtree(K&& key, V&& value);

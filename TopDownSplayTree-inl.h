@@ -8,8 +8,8 @@
 
 namespace twinscan {
 
-template <typename K, typename V>
-int TopDownSplayTree<K, V>::getHeight() {
+template <typename K, typename V, typename Compare>
+int TopDownSplayTree<K, V, Compare>::getHeight() {
     return twinscan::detail::measureHeight(this->root);
 }
 
@@ -20,8 +20,8 @@ int TopDownSplayTree<K, V>::getHeight() {
 // One pass: the new node is made first (an allocation or copy that throws changes nothing), then
 // the key is splayed by the node's own copy of it. By the recorded path: the search comes first,
 // and the node is made only for a key absent, before the walk.
-template <typename K, typename V>
-void TopDownSplayTree<K, V>::insert(K key, V value) {
+template <typename K, typename V, typename Compare>
+void TopDownSplayTree<K, V, Compare>::insert(K key, V value) {
     using namespace twinscan::detail;
     if (this->root == nullptr) {
         this->root = this->nodes.create(std::move(key), std::move(value));
@@ -47,8 +47,8 @@ void TopDownSplayTree<K, V>::insert(K key, V value) {
     }
 }
 
-template <typename K, typename V>
-void TopDownSplayTree<K, V>::update(K key, V value) {
+template <typename K, typename V, typename Compare>
+void TopDownSplayTree<K, V, Compare>::update(K key, V value) {
     using namespace twinscan::detail;
     if (this->root == nullptr) throw std::runtime_error(errorText::topDownSplayUpdate);
     if constexpr (splaysInOnePass) {
@@ -66,8 +66,8 @@ void TopDownSplayTree<K, V>::update(K key, V value) {
     }
 }
 
-template <typename K, typename V>
-V TopDownSplayTree<K, V>::find(K key) {
+template <typename K, typename V, typename Compare>
+V TopDownSplayTree<K, V, Compare>::find(K key) {
     using namespace twinscan::detail;
     if (this->root == nullptr) throw std::runtime_error(errorText::topDownSplayFind);
     if constexpr (splaysInOnePass) {
@@ -86,8 +86,8 @@ V TopDownSplayTree<K, V>::find(K key) {
     }
 }
 
-template <typename K, typename V>
-bool TopDownSplayTree<K, V>::contains(K key) {
+template <typename K, typename V, typename Compare>
+bool TopDownSplayTree<K, V, Compare>::contains(K key) {
     if (this->root == nullptr) return false;
     if constexpr (splaysInOnePass) {
         return splayComparing(key) == 0;
@@ -97,8 +97,8 @@ bool TopDownSplayTree<K, V>::contains(K key) {
     }
 }
 
-template <typename K, typename V>
-void TopDownSplayTree<K, V>::remove(K key) {
+template <typename K, typename V, typename Compare>
+void TopDownSplayTree<K, V, Compare>::remove(K key) {
     using namespace twinscan::detail;
     if (this->root == nullptr) throw std::runtime_error(errorText::topDownSplayRemove);
     if constexpr (splaysInOnePass) {
@@ -116,13 +116,13 @@ void TopDownSplayTree<K, V>::remove(K key) {
     this->path.trimFor(this->size);
 }
 
-template <typename K, typename V>
-K TopDownSplayTree<K, V>::getRootKey() {
+template <typename K, typename V, typename Compare>
+K TopDownSplayTree<K, V, Compare>::getRootKey() {
     return this->rootKeyOrThrow(twinscan::detail::errorText::topDownSplayRootKey);
 }
 
-template <typename K, typename V>
-std::string TopDownSplayTree<K, V>::verify() const {
+template <typename K, typename V, typename Compare>
+std::string TopDownSplayTree<K, V, Compare>::verify() const {
     return this->treeFault({/*heightsKept=*/false, /*avlBalanced=*/false});
 }
 

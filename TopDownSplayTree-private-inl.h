@@ -6,16 +6,16 @@
 
 namespace twinscan {
 
-template <typename K, typename V>
-int TopDownSplayTree<K, V>::splayComparing(const K& key) {
+template <typename K, typename V, typename Compare>
+int TopDownSplayTree<K, V, Compare>::splayComparing(const K& key) {
     this->path.changed();  // no path is recorded, but iterators must learn of the change
-    twinscan::detail::SearchKey<K> sought(key);
+    twinscan::detail::SearchKey<K, typename Node::Order> sought(key);
     return twinscan::detail::topDownSplay(
         this->root, [&sought](const Node* node, int) { return sought.orderAt(node); });
 }
 
-template <typename K, typename V>
-int TopDownSplayTree<K, V>::splayAlongRecordedPath() {
+template <typename K, typename V, typename Compare>
+int TopDownSplayTree<K, V, Compare>::splayAlongRecordedPath() {
     return twinscan::detail::topDownSplay(this->root,
                                           twinscan::detail::RecordedOrder<Node>(this->path));
 }
@@ -29,8 +29,8 @@ int TopDownSplayTree<K, V>::splayAlongRecordedPath() {
                                                        \
                                                         b
 */
-template <typename K, typename V>
-void TopDownSplayTree<K, V>::attachAboveRoot(Node* added, int order) {
+template <typename K, typename V, typename Compare>
+void TopDownSplayTree<K, V, Compare>::attachAboveRoot(Node* added, int order) {
     using twinscan::detail::childOn;
     using twinscan::detail::opposite;
     using twinscan::detail::Side;
@@ -45,8 +45,8 @@ void TopDownSplayTree<K, V>::attachAboveRoot(Node* added, int order) {
 
 // The largest key of the left subtree comes to its top by a splay that compares nothing; with no
 // right child there, it takes the right subtree.
-template <typename K, typename V>
-void TopDownSplayTree<K, V>::removeRoot() {
+template <typename K, typename V, typename Compare>
+void TopDownSplayTree<K, V, Compare>::removeRoot() {
     Node* removed = this->root;
     if (removed->left == nullptr) {
         this->root = removed->right;
@@ -59,13 +59,8 @@ void TopDownSplayTree<K, V>::removeRoot() {
     --this->size;
 }
 
-template <typename K, typename V>
-TopDownSplayTreeNode<K, V>* TopDownSplayTree<K, V>::access(const K& key) {
-    return contains(key) ? this->root : nullptr;
-}
-
-template <typename K, typename V>
-bool TopDownSplayTree<K, V>::insertOrAssignEntry(K&& key, V&& value) {
+template <typename K, typename V, typename Compare>
+bool TopDownSplayTree<K, V, Compare>::insertOrAssignEntry(K&& key, V&& value) {
     if (twinscan::detail::findNode(this->root, key) != nullptr) {
         update(std::move(key), std::move(value));
         return false;

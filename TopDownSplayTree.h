@@ -1,6 +1,7 @@
 #ifndef TWINSCAN_TOPDOWNSPLAYTREE_H
 #define TWINSCAN_TOPDOWNSPLAYTREE_H
 
+#include <functional>
 #include <string>
 #include <type_traits>
 
@@ -14,8 +15,9 @@ namespace twinscan {
 
 // One entry of a TopDownSplayTree: keys, values and links, no other field. Nodes never leave their
 // map.
-template <typename K, typename V>
-using TopDownSplayTreeNode = twinscan::detail::LinkNode<K, V>;
+template <typename K, typename V, typename Compare = std::less<K>>
+using TopDownSplayTreeNode =
+    twinscan::detail::LinkNode<K, V, twinscan::detail::KeyOrder<K, Compare>>;
 
 // Top-down splaying on every access (Sleator and Tarjan 1985, the simplified one-pass top-down
 // splay, detail/topDownSplaying.h): every operation but the reading ones begins by splaying its key
@@ -43,9 +45,9 @@ using TopDownSplayTreeNode = twinscan::detail::LinkNode<K, V>;
 // O(log n) amortized per access, as bottom-up splaying, with the same sequential access and
 // working-set behaviour; a single call can be O(n). getHeight walks the whole tree, O(n): the walk
 // reassembles two trees whose heights it would have to recompute node by node.
-template <typename K, typename V>
+template <typename K, typename V, typename Compare = std::less<K>>
 class TopDownSplayTree
-    : public twinscan::detail::TreeMap<K, V, TopDownSplayTreeNode<K, V>,
+    : public twinscan::detail::TreeMap<K, V, TopDownSplayTreeNode<K, V, Compare>,
                                        twinscan::detail::errorText::topDownSplayGetMax,
                                        twinscan::detail::errorText::topDownSplayGetMin> {
 public:
@@ -68,12 +70,12 @@ public:
     std::string verify() const;
 
     // Whether this key and value type get the one-pass walk, which compares as it relinks.
-    static constexpr bool splaysInOnePass = twinscan::detail::SearchKey<K>::neverThrows &&
-                                            std::is_nothrow_copy_constructible_v<V> &&
-                                            std::is_nothrow_move_assignable_v<V>;
+    static constexpr bool splaysInOnePass =
+        twinscan::detail::SearchKey<K, twinscan::detail::KeyOrder<K, Compare>>::neverThrows &&
+        std::is_nothrow_copy_constructible_v<V> && std::is_nothrow_move_assignable_v<V>;
 
 private:
-    using Node = TopDownSplayTreeNode<K, V>;
+    using Node = TopDownSplayTreeNode<K, V, Compare>;
 
     // The one-pass splay of `key` to the top of the non-empty tree; its order against the new top.
     int splayComparing(const K& key);
@@ -88,7 +90,10 @@ private:
     // a miss included; insertOrAssign asks whether the key is present without restructuring, then
     // inserts or updates as those do (two descents: the one-pass splay cannot tell before it
     // relinks).
-    Node* access(const K& key) override;
+    void afterAccess(const Node*) override { splayAlongRecordedPath(); }
+    void afterMiss() override {
+        if (this->root != nullptr) splayAlongRecordedPath();
+    }
     bool insertOrAssignEntry(K&& key, V&& value) override;
 };
 

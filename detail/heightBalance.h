@@ -18,9 +18,10 @@ namespace twinscan::detail {
 // An entry with the height of its subtree. The fields a descent reads come first: the key's
 // prefix, if it has one, the links, then the key. The order packs the node tightly: 64 bytes for a
 // text key and an int value, one cache line in the node pool (56 without the prefix).
-template <typename K, typename V>
-class HeightNode : public KeyPrefixField<K> {
+template <typename K, typename V, typename KeyOrdering = KeyOrder<K>>
+class HeightNode : public KeyPrefixField<K, KeyOrdering::prefixed> {
 public:
+    using Order = KeyOrdering;  // how the map orders its keys (keyOrder.h)
     HeightNode* left;
     HeightNode* right;
     K key;
@@ -28,7 +29,7 @@ public:
     int height;
 
     HeightNode(K k, V v)
-        : KeyPrefixField<K>(k),
+        : KeyPrefixField<K, KeyOrdering::prefixed>(k),
           left(nullptr),
           right(nullptr),
           key(std::move(k)),

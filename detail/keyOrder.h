@@ -27,7 +27,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace twinscan::detail {
@@ -44,11 +47,21 @@ int compareKeys(const K& a, const K& b) noexcept(noexcept(a < b) && noexcept(a >
     return 0;
 }
 
+// A key type and a sought type that differ (a heterogeneous lookup through a transparent order)
+// compare by the same < and >.
+template <typename A, typename B>
+int compareKeys(const A& a, const B& b) noexcept(noexcept(a < b) && noexcept(a > b)) {
+    if (a < b) return -1;
+    if (a > b) return 1;
+    return 0;
+}
+
 // Texts compare eight bytes at a time, each chunk as one big-endian number, which orders them as
 // byte by byte does; then the bytes left over, then the lengths (a proper prefix comes first).
 // Most texts that a search meets differ within their first chunk, so a level of a descent costs
-// a load and a compare rather than a library call.
-inline int compareKeys(const std::string& a, const std::string& b) noexcept {
+// a load and a compare rather than a library call. A std::string and a std::string_view compare
+// the same way, so that a view can look for a text key without a copy.
+inline int compareKeys(std::string_view a, std::string_view b) noexcept {
     const unsigned char* x = reinterpret_cast<const unsigned char*>(a.data());
     const unsigned char* y = reinterpret_cast<const unsigned char*>(b.data());
     std::size_t common = a.size() < b.size() ? a.size() : b.size();
@@ -65,6 +78,15 @@ inline int compareKeys(const std::string& a, const std::string& b) noexcept {
         if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
+inline int compareKeys(const std::string& a, const std::string& b) noexcept {
+    return compareKeys(std::string_view(a), std::string_view(b));
+}
+inline int compareKeys(const std::string& a, std::string_view b) noexcept {
+    return compareKeys(std::string_view(a), b);
+}
+inline int compareKeys(std::string_view a, const std::string& b) noexcept {
+    return compareKeys(a, std::string_view(b));
+}
 
 template <typename K>
 struct KeyPrefix {
@@ -78,7 +100,7 @@ struct KeyPrefix {
 // TWINSCAN_NO_KEY_PREFIX switches the prefix off at build time, so that what it contributes can be
 // measured: every text key then compares as any other key does, through compareKeys.
 template <>
-struct KeyPrefix<std::string> {
+struct KeyPrefix<std::string_view> {
 #ifdef TWINSCAN_NO_KEY_PREFIX
     static constexpr bool kept = false;
 #else
@@ -86,7 +108,7 @@ struct KeyPrefix<std::string> {
 #endif
     // One load and a byte swap where the machine allows: every search takes the prefix of the
     // key it looks for, and a loop over the bytes cost a tenth of the AVL tree's lookups.
-    static std::uint64_t of(const std::string& text) {
+    static std::uint64_t of(std::string_view text) {
 #if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
         std::uint64_t word = 0;
         std::memcpy(&word, text.data(), text.size() < 8 ? text.size() : 8);
@@ -98,6 +120,43 @@ struct KeyPrefix<std::string> {
         for (unsigned char byte : bytes) prefix = prefix << 8 | byte;
         return prefix;
 #endif
+    }
+};
+
+// A std::string's prefix is its view's.
+template <>
+struct KeyPrefix<std::string> : KeyPrefix<std::string_view> {};
+
+template <typename Compare, typename = void>
+struct IsTransparent : std::false_type {};
+template <typename Compare>
+struct IsTransparent<Compare, std::void_t<typename Compare::is_transparent>> : std::true_type {};
+
+// How a map orders its keys: by `Compare`, a strict weak order over K that is an empty type
+// (every comparison makes one; a comparator with state of its own is not supported). The default,
+// std::less<K>, and the transparent std::less<> order keys as compareKeys does, with the key
+// type's own compareKeys where it brings one, and with the text keys' prefix in the node; any
+// other order compares through Compare alone and keeps no prefix. A transparent Compare (one that
+// names `is_transparent`) lets lookups take another type than K, compared with the keys directly.
+template <typename K, typename Compare = std::less<K>>
+struct KeyOrder {
+    using Key = K;
+    static constexpr bool natural =
+        std::is_same_v<Compare, std::less<K>> || std::is_same_v<Compare, std::less<>>;
+    static constexpr bool prefixed = natural && KeyPrefix<K>::kept;
+    static constexpr bool transparent = IsTransparent<Compare>::value;
+
+    template <typename A, typename B>
+    static int compare(const A& a, const B& b) noexcept(natural ? noexcept(compareKeys(a, b))
+                                                                : noexcept(Compare{}(a, b))) {
+        if constexpr (natural) {
+            return compareKeys(a, b);
+        } else {
+            Compare before{};
+            if (before(a, b)) return -1;
+            if (before(b, a)) return 1;
+            return 0;
+        }
     }
 };
 
@@ -114,41 +173,43 @@ struct KeyPrefixField<K, true> {
     std::uint64_t keyPrefix;
 };
 
-// The key a descent looks for, with its prefix taken once for the whole descent. `orderAt(node)`
-// says where the key lies from `node`: negative for its left subtree, zero for the node itself,
-// positive for its right subtree. Every descent orders its key against a node through this call,
-// which cannot throw exactly when the key's compareKeys cannot (`neverThrows`).
-template <typename K, bool = KeyPrefix<K>::kept>
+// The key a descent looks for (of the map's key type, or of another type for a transparent
+// order), with its prefix taken once for the whole descent where the map keeps prefixes.
+// `orderAt(node)` says where the key lies from `node`: negative for its left subtree, zero for the
+// node itself, positive for its right subtree. Every descent orders its key against a node
+// through this call, which cannot throw exactly when the order's comparison cannot
+// (`neverThrows`).
+template <typename Q, typename Order = KeyOrder<Q>, bool = Order::prefixed&& KeyPrefix<Q>::kept>
 class SearchKey {
 public:
-    static constexpr bool neverThrows =
-        noexcept(compareKeys(std::declval<const K&>(), std::declval<const K&>()));
+    static constexpr bool neverThrows = noexcept(
+        Order::compare(std::declval<const Q&>(), std::declval<const typename Order::Key&>()));
 
-    explicit SearchKey(const K& sought) : key(sought) {}
+    explicit SearchKey(const Q& sought) : key(sought) {}
 
     template <typename Node>
     int orderAt(const Node* node) const noexcept(neverThrows) {
-        return compareKeys(key, node->key);
+        return Order::compare(key, node->key);
     }
 
-    const K& key;
+    const Q& key;
 };
 
-template <typename K>
-class SearchKey<K, true> {
+template <typename Q, typename Order>
+class SearchKey<Q, Order, true> {
 public:
-    static constexpr bool neverThrows =
-        noexcept(compareKeys(std::declval<const K&>(), std::declval<const K&>()));
+    static constexpr bool neverThrows = noexcept(
+        Order::compare(std::declval<const Q&>(), std::declval<const typename Order::Key&>()));
 
-    explicit SearchKey(const K& sought) : key(sought), prefix(KeyPrefix<K>::of(sought)) {}
+    explicit SearchKey(const Q& sought) : key(sought), prefix(KeyPrefix<Q>::of(sought)) {}
 
     template <typename Node>
     int orderAt(const Node* node) const noexcept(neverThrows) {
         if (prefix != node->keyPrefix) return prefix < node->keyPrefix ? -1 : 1;
-        return compareKeys(key, node->key);
+        return Order::compare(key, node->key);
     }
 
-    const K& key;
+    const Q& key;
 
 private:
     std::uint64_t prefix;

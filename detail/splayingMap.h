@@ -40,16 +40,17 @@ namespace twinscan::detail {
 
 // One entry of a splaying map: no height, balance or parent field. The fields a descent reads come
 // first: the key's prefix, if it has one (keyOrder.h), the links, then the key.
-template <typename K, typename V>
-class LinkNode : public KeyPrefixField<K> {
+template <typename K, typename V, typename KeyOrdering = KeyOrder<K>>
+class LinkNode : public KeyPrefixField<K, KeyOrdering::prefixed> {
 public:
+    using Order = KeyOrdering;  // how the map orders its keys (keyOrder.h)
     LinkNode* left;
     LinkNode* right;
     K key;
     V value;
 
     LinkNode(K k, V v)
-        : KeyPrefixField<K>(k),
+        : KeyPrefixField<K, KeyOrdering::prefixed>(k),
           left(nullptr),
           right(nullptr),
           key(std::move(k)),
@@ -73,8 +74,10 @@ struct EveryAccess {
 
 // `Rule` offers `splaysAt(depth)`, asked once per successful call with the depth of the node the
 // call would splay (and free to count or draw on it), and `Rule::Restructure::from(path, depth)`.
-template <typename K, typename V, typename Rule, const errorText::MapTexts& texts>
-class SplayingMap : public TreeMap<K, V, LinkNode<K, V>, texts.getMax, texts.getMin> {
+template <typename K, typename V, typename Rule, const errorText::MapTexts& texts,
+          typename Compare = std::less<K>>
+class SplayingMap
+    : public TreeMap<K, V, LinkNode<K, V, KeyOrder<K, Compare>>, texts.getMax, texts.getMin> {
 public:
     int getHeight() override { return measureHeight(this->root); }
 
@@ -111,7 +114,7 @@ public:
     }
 
 protected:
-    using Node = LinkNode<K, V>;
+    using Node = LinkNode<K, V, KeyOrder<K, Compare>>;
     using Base = TreeMap<K, V, Node, texts.getMax, texts.getMin>;
 
     SplayingMap() = default;

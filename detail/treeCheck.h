@@ -29,7 +29,7 @@ int checkedHeight(const Node* node) {
 // height and balance. Empty when there is none.
 template <typename Node>
 std::string nodeFault(const Node* node, TreeRules rules) {
-    if constexpr (KeyPrefix<KeyOf<Node>>::kept) {
+    if constexpr (Node::Order::prefixed) {
         if (node->keyPrefix != KeyPrefix<KeyOf<Node>>::of(node->key))
             return "a node's key prefix is not its key's";
     }
@@ -61,7 +61,7 @@ std::string treeFault(const Node* root, int size, TreeRules rules) {
         }
         const Node* node = ancestors.back();
         ancestors.pop_back();
-        if (previous != nullptr && !(compareKeys(previous->key, node->key) < 0))
+        if (previous != nullptr && !(Node::Order::compare(previous->key, node->key) < 0))
             return "keys are not in ascending order";
         std::string fault = nodeFault(node, rules);
         if (!fault.empty()) return fault;

@@ -158,7 +158,7 @@ TreeIterator<Node, constant> iteratorAt(Node* const* root, const unsigned long* 
 // it), or an empty path when there is none. Compares as every descent does; changes nothing.
 template <typename Node, typename K>
 std::vector<Node*> pathToBound(Node* root, const K& key, bool strict) {
-    SearchKey<K> sought(key);
+    SearchKey<K, typename Node::Order> sought(key);
     std::vector<Node*> ancestors;
     std::size_t boundDepth = 0;  // the path's length up to and including the best bound so far
     for (Node* node = root; node != nullptr;) {

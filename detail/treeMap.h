@@ -12,6 +12,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "../BST.h"
@@ -26,6 +27,12 @@ namespace twinscan::detail {
 // `emptyMaxText` and `emptyMinText` are the map's own texts for getMax and getMin on an empty map.
 template <typename K, typename V, typename Node, const char* emptyMaxText, const char* emptyMinText>
 class TreeMap : public BST<K, V> {
+protected:
+    // A lookup by another type than the key type, for a transparent order.
+    template <typename Q>
+    using Heterogeneous =
+        std::enable_if_t<Node::Order::transparent && !std::is_same_v<std::decay_t<Q>, K>>;
+
 public:
     ~TreeMap() override { traverseAndDelete(root); }
     TreeMap(const TreeMap&) = delete;
@@ -76,32 +83,49 @@ public:
     const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
 
     // The first entry whose key is not before `key` (lowerBound) or is after it (upperBound), or
-    // end(). One descent, O(height); neither changes the shape, in any map.
-    iterator lowerBound(const K& key) { return at<false>(pathToBound(root, key, false)); }
-    iterator upperBound(const K& key) { return at<false>(pathToBound(root, key, true)); }
-    const_iterator lowerBound(const K& key) const {
-        return at<true>(pathToBound(root, key, false));
+    // end(). One descent, O(height); neither changes the shape, in any map. With a transparent
+    // order, `key` may be of another type than the keys (a std::string_view for std::string keys
+    // ordered by std::less<>), compared with them without a copy; so in visitRange and tryFind.
+    iterator lowerBound(const K& key) { return lowerBoundOf(key); }
+    iterator upperBound(const K& key) { return upperBoundOf(key); }
+    const_iterator lowerBound(const K& key) const { return lowerBoundOf(key); }
+    const_iterator upperBound(const K& key) const { return upperBoundOf(key); }
+    template <typename Q, typename = Heterogeneous<Q>>
+    iterator lowerBound(const Q& key) {
+        return lowerBoundOf(key);
     }
-    const_iterator upperBound(const K& key) const { return at<true>(pathToBound(root, key, true)); }
+    template <typename Q, typename = Heterogeneous<Q>>
+    iterator upperBound(const Q& key) {
+        return upperBoundOf(key);
+    }
+    template <typename Q, typename = Heterogeneous<Q>>
+    const_iterator lowerBound(const Q& key) const {
+        return lowerBoundOf(key);
+    }
+    template <typename Q, typename = Heterogeneous<Q>>
+    const_iterator upperBound(const Q& key) const {
+        return upperBoundOf(key);
+    }
 
     // Calls `visit(key, value)` for every entry with a key in [low, high), in ascending order:
     // O(height + k) for k entries visited. Changes no shape.
     template <typename Visit>
     void visitRange(const K& low, const K& high, Visit visit) const {
-        for (const_iterator it = lowerBound(low); it != end(); ++it) {
-            auto entry = *it;
-            if (!(compareKeys(entry.first, high) < 0)) break;
-            visit(entry.first, entry.second);
-        }
+        visitRangeOf(low, high, visit);
+    }
+    template <typename Q, typename Visit, typename = Heterogeneous<Q>>
+    void visitRange(const Q& low, const Q& high, Visit visit) const {
+        visitRangeOf(low, high, visit);
     }
 
     // The value stored for `key`, or null when there is none: no exception and no copy. A hit is
     // a lookup as find makes it, restructuring a self-adjusting map as find does; a miss changes
     // nothing (except in a map whose rule says otherwise: the top-down splay tree splays a miss, as
     // its contains does). The pointer stays valid until the entry is removed.
-    V* tryFind(const K& key) {
-        Node* found = access(key);
-        return found != nullptr ? &found->value : nullptr;
+    V* tryFind(const K& key) { return tryFindOf(key); }
+    template <typename Q, typename = Heterogeneous<Q>>
+    V* tryFind(const Q& key) {
+        return tryFindOf(key);
     }
 
     // Stores `value` for `key` with one descent (two in the top-down splay tree): as insert does
@@ -180,18 +204,15 @@ protected:
         return root->key;
     }
 
-    // The rule's hooks for the operations written here once. `access` finds a key as the map's
-    // find does (restructuring on a hit, with nothing changed on a miss); `afterAccess` is what a
-    // successful search does along `path`, `afterAttach` what an insertion does once its leaf
-    // hangs at the end of `path`; `beforeAssign` and `beforeAttach` what insertOrAssign does once
-    // its descent has found the key present or absent, before it changes anything. By default a
-    // search changes nothing.
-    virtual Node* access(const K& key) {
-        Node* found = locate(&root, key, path);
-        if (found != nullptr) afterAccess(found);
-        return found;
-    }
+    // The rule's hooks for the operations written here once. `beforeLookup` is what tryFind does
+    // first, as find does; `afterAccess` is what a successful search does along `path`,
+    // `afterMiss` what a search that missed does there; `afterAttach` what an insertion does once
+    // its leaf hangs at the end of `path`; `beforeAssign` and `beforeAttach` what insertOrAssign
+    // does once its descent has found the key present or absent, before it changes anything. By
+    // default a search changes nothing.
+    virtual void beforeLookup() {}
     virtual void afterAccess(const Node* /*found*/) {}
+    virtual void afterMiss() {}
     virtual void afterAttach(const Node* /*added*/) {}
     // insertOrAssign's work, in one descent; a map whose rule cannot say the key is present
     // before it restructures does it its own way.
@@ -223,6 +244,43 @@ protected:
     void buildInOrder(Node* current, Queue<Pair<K, V>>* it) { appendInOrder(current, it); }
     void buildPostOrder(Node* current, Queue<Pair<K, V>>* it) { appendPostOrder(current, it); }
     void traverseAndDelete(Node* current) { deleteSubtree(current, nodes); }
+
+    // What the lookups above do, for the key type or another that the order compares with it.
+    template <typename Q>
+    iterator lowerBoundOf(const Q& key) {
+        return at<false>(pathToBound(root, key, false));
+    }
+    template <typename Q>
+    iterator upperBoundOf(const Q& key) {
+        return at<false>(pathToBound(root, key, true));
+    }
+    template <typename Q>
+    const_iterator lowerBoundOf(const Q& key) const {
+        return at<true>(pathToBound(root, key, false));
+    }
+    template <typename Q>
+    const_iterator upperBoundOf(const Q& key) const {
+        return at<true>(pathToBound(root, key, true));
+    }
+    template <typename Q, typename Visit>
+    void visitRangeOf(const Q& low, const Q& high, Visit& visit) const {
+        for (const_iterator it = lowerBoundOf(low); it != end(); ++it) {
+            auto entry = *it;
+            if (!(Node::Order::compare(entry.first, high) < 0)) break;
+            visit(entry.first, entry.second);
+        }
+    }
+    template <typename Q>
+    V* tryFindOf(const Q& key) {
+        beforeLookup();
+        Node* found = locate(&root, key, path);
+        if (found == nullptr) {
+            afterMiss();
+            return nullptr;
+        }
+        afterAccess(found);
+        return &found->value;
+    }
 
     template <bool constant>
     TreeIterator<Node, constant> at(std::vector<Node*> ancestors) const {

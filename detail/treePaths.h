@@ -160,7 +160,7 @@ Node** descend(Node** top, const K& key, TreePath<Node>& path) {
     PathStep<Node>* cursor = path.steps.data();
     PathStep<Node>* limit = cursor + path.steps.size();
     path.changed();
-    SearchKey<K> sought(key);
+    SearchKey<K, typename Node::Order> sought(key);
     Node** link = top;
     for (Node* node = *link; node != nullptr; node = *link) {
         prefetchChildren(node);
@@ -182,7 +182,7 @@ Node** descend(Node** top, const K& key, TreePath<Node>& path) {
 // for the lookups that do not restructure.
 template <typename Node, typename K>
 Node* findNode(Node* current, const K& key) {
-    SearchKey<K> sought(key);
+    SearchKey<K, typename Node::Order> sought(key);
     while (current != nullptr) {
         prefetchChildren(current);
         int order = sought.orderAt(current);

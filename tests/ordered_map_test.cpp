@@ -6,17 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <numeric>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "AVLTree.h"
+#include "BottomUpSplayTree.h"
+#include "ConditionalSplayTree.h"
+#include "IntermittentSplayTree.h"
+#include "RandomizedSplayTree.h"
 #include "SPLAVL.h"
+#include "SemiSplayTree.h"
 #include "SplayTree.h"
+#include "TopDownSplayTree.h"
 #include "mapReadings.h"
 
 namespace {
@@ -166,6 +176,111 @@ TEST(ConstAvlTree, ReadsThroughAConstReference) {
     int visited = 0;
     readOnly.visitRange("key1", "key2", [&](const std::string&, int) { ++visited; });
     EXPECT_EQ(visited, 11);  // key1, key10 ... key19
+}
+
+}  // namespace
+
+namespace {
+
+// Every map takes its order as a third parameter: here descending, for each map in turn.
+template <typename Map>
+class ReverseOrder : public testing::Test {};
+
+using ReverseMaps = testing::Types<
+    AVLTree<int, int, std::greater<int>>, SplayTree<int, int, std::greater<int>>,
+    SPLAVL<int, int, std::greater<int>>, BottomUpSplayTree<int, int, std::greater<int>>,
+    TopDownSplayTree<int, int, std::greater<int>>, SemiSplayTree<int, int, std::greater<int>>,
+    IntermittentSplayTree<int, int, std::greater<int>>,
+    ConditionalSplayTree<int, int, std::greater<int>>,
+    RandomizedSplayTree<int, int, std::greater<int>>>;
+TYPED_TEST_SUITE(ReverseOrder, ReverseMaps);
+
+TYPED_TEST(ReverseOrder, KeepsItsKeysInItsOwnOrder) {
+    TypeParam map;
+    std::vector<int> keys(50);
+    std::iota(keys.begin(), keys.end(), 0);
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(5));
+    for (int key : keys) map.insert(key, key * 2);
+    EXPECT_EQ(map.verify(), "");
+    EXPECT_EQ(map.getMin(), 49);  // the first key in the map's order
+    EXPECT_EQ(map.getMax(), 0);
+    std::vector<int> iterated;
+    for (auto [key, value] : map) iterated.push_back(key);
+    std::vector<int> descending(keys.rbegin(), keys.rend());
+    std::sort(descending.begin(), descending.end(), std::greater<int>());
+    EXPECT_EQ(iterated, descending);
+    EXPECT_EQ(map.lowerBound(10)->first, 10);
+    EXPECT_EQ(map.upperBound(10)->first, 9);
+    EXPECT_EQ(map.find(7), 14);
+    map.remove(7);
+    EXPECT_FALSE(map.contains(7));
+    EXPECT_EQ(map.verify(), "");
+}
+
+// A comparator of one's own: texts in an order that ignores case. Such an order keeps no text
+// prefix in the node (it is not byte order), and every lookup follows it.
+struct IgnoringCase {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](char x, char y) {
+                                                return std::tolower(static_cast<unsigned char>(x)) <
+                                                       std::tolower(static_cast<unsigned char>(y));
+                                            });
+    }
+};
+
+TEST(OwnOrder, ACaseInsensitiveMapFindsAKeyInAnyCase) {
+    AVLTree<std::string, int, IgnoringCase> map;
+    map.insert("Apple", 1);
+    map.insert("banana", 2);
+    map.insert("Cherry", 3);
+    EXPECT_TRUE(map.contains("APPLE"));
+    EXPECT_EQ(map.find("BANANA"), 2);
+    EXPECT_THROW(map.insert("cherry", 4), std::runtime_error);  // the same key in this order
+    std::vector<std::string> order;
+    for (auto [key, value] : map) order.push_back(key);
+    EXPECT_EQ(order, (std::vector<std::string>{"Apple", "banana", "Cherry"}));
+    EXPECT_EQ(map.verify(), "");
+}
+
+// With the transparent std::less<>, a std::string_view looks for std::string keys, without a copy,
+// and finds what the same text as a std::string finds.
+template <typename Map>
+class HeterogeneousLookup : public testing::Test {};
+
+using TextMaps =
+    testing::Types<AVLTree<std::string, int, std::less<>>, SplayTree<std::string, int, std::less<>>,
+                   SPLAVL<std::string, int, std::less<>>,
+                   BottomUpSplayTree<std::string, int, std::less<>>,
+                   TopDownSplayTree<std::string, int, std::less<>>>;
+TYPED_TEST_SUITE(HeterogeneousLookup, TextMaps);
+
+TYPED_TEST(HeterogeneousLookup, AViewFindsWhatTheTextFinds) {
+    TypeParam map;
+    for (int i = 0; i < 200; ++i) map.insert("key number " + std::to_string(i), i);
+    const std::string text = "key number 123 and more";
+    std::string_view view(text.data(), 14);  // "key number 123"
+    int* found = map.tryFind(view);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(*found, 123);
+    EXPECT_EQ(map.tryFind(std::string_view("key number 1234")), nullptr);
+    EXPECT_EQ(map.lowerBound(std::string_view("key number 15"))->first, "key number 15");
+    EXPECT_EQ(map.upperBound(std::string_view("key number 15"))->first, "key number 150");
+    int visited = 0;
+    map.visitRange(std::string_view("key number 10"), std::string_view("key number 11"),
+                   [&](const std::string&, int) { ++visited; });
+    EXPECT_EQ(visited, 11);  // 10 and 100 ... 109
+    EXPECT_EQ(map.verify(), "");
+}
+
+TEST(HeterogeneousLookup, TheAvlTreeReadsThroughAConstMapByView) {
+    AVLTree<std::string, int, std::less<>> map;
+    map.insert("alpha", 1);
+    map.insert("beta", 2);
+    const auto& readOnly = map;
+    EXPECT_TRUE(readOnly.contains(std::string_view("beta")));
+    EXPECT_FALSE(readOnly.contains(std::string_view("gamma")));
+    EXPECT_EQ(*readOnly.tryFind(std::string_view("alpha")), 1);
 }
 
 }  // namespace
