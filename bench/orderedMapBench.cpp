@@ -214,11 +214,8 @@ void rangeQueries(benchmark::State& state) {
     if (built.height >= 0) state.counters["height"] = built.height;
 }
 
-template <typename K, typename V>
-using StdMap = std::map<K, V>;
-
-// The three workloads of one kind, named "workload/kind".
-template <template <typename, typename> class Map>
+// The three workloads of one kind, named "workload/kind" (each map in its default order).
+template <template <typename...> class Map>
 void registerKind(const std::string& kind) {
     benchmark::RegisterBenchmark(("iterate_int/" + kind).c_str(), fullPass<Map<int, int>, int>)
         ->Unit(benchmark::kMillisecond);
@@ -296,7 +293,7 @@ int main(int argc, char** argv) {
         registerIt(kind);
         kinds.emplace_back(kind);
     };
-    add(registerKind<StdMap>, "std::map");
+    add(registerKind<std::map>, "std::map");
     add(registerKind<twinscan::AVLTree>, "AVLTree");
     add(registerKind<twinscan::SplayTree>, "SplayTree");
     add(registerKind<twinscan::SPLAVL>, "SPLAVL");

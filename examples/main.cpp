@@ -1,15 +1,19 @@
 // Counts the words of a line in the hybrid map, then reads the map in key order, by a range of keys
-// and by lookups that may miss. The program has a Queue and a Pair of its own: with
+// and by lookups that may miss, and copies it into an AVL tree in the opposite order, which finds a
+// word by a std::string_view. The program has a Queue and a Pair of its own: with
 // TWINSCAN_NO_GLOBAL_NAMES defined, the library's names stay in namespace twinscan.
 
 #define TWINSCAN_NO_GLOBAL_NAMES
 
 #include <deque>
+#include <functional>
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include <twinscan/AVLTree.h>
 #include <twinscan/SPLAVL.h>
 #include <twinscan/twinscanVersion.h>
 
@@ -62,6 +66,16 @@ int main() {
 
     // A miss: tryFind gives null, without an exception.
     if (counts.tryFind("whether") == nullptr) std::cout << "whether: not counted\n";
+
+    // Another order: std::greater<> puts the words last to first, and as it is transparent, the map
+    // looks a word up by a std::string_view, without making a std::string of it.
+    twinscan::AVLTree<std::string, int, std::greater<>> lastFirst;
+    for (const auto& [word, count] : counts) lastFirst.insertOrAssign(word, count);
+    std::cout << "last to first:";
+    for (const auto& [word, count] : lastFirst) std::cout << " " << word;
+    std::string_view sought = "to";
+    if (const int* count = lastFirst.tryFind(sought)) std::cout << "\n" << sought << ": " << *count;
+    std::cout << "\n";
 
     // The map's own errors are std::runtime_error with a fixed text, and the map stays as it was.
     try {
