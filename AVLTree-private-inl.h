@@ -42,7 +42,7 @@ template <typename K, typename V, typename Compare>
 V AVLTree<K, V, Compare>::findInSubtree(Node* current, const K& key) {
     Node* found = twinscan::detail::findNode(current, key);
     if (found == nullptr) throw std::runtime_error(twinscan::detail::errorText::avlFind);
-    return found->value;
+    return twinscan::detail::copyOfValue(found->value);
 }
 
 template <typename K, typename V, typename Compare>

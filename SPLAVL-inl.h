@@ -65,7 +65,7 @@ V SPLAVL<K, V, Compare>::find(K key) {
     countAndMeasure();
     countAndMeasure();
     Node* found = this->locateOrThrow(key, twinscan::detail::errorText::splavlFind);
-    V value = found->value;
+    V value = twinscan::detail::copyOfValue(found->value);
     restructureSearchPath(found);
     resetRatio();
     return value;

@@ -29,7 +29,7 @@ void SplayTree<K, V, Compare>::update(K key, V value) {
 template <typename K, typename V, typename Compare>
 V SplayTree<K, V, Compare>::find(K key) {
     Node* found = this->locateOrThrow(key, twinscan::detail::errorText::splayFind);
-    V value = found->value;
+    V value = twinscan::detail::copyOfValue(found->value);
     liftToTop(found);
     return value;
 }

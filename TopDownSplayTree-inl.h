@@ -72,7 +72,7 @@ V TopDownSplayTree<K, V, Compare>::find(K key) {
     if (this->root == nullptr) throw std::runtime_error(errorText::topDownSplayFind);
     if constexpr (splaysInOnePass) {
         if (splayComparing(key) != 0) throw std::runtime_error(errorText::topDownSplayFind);
-        return this->root->value;
+        return twinscan::detail::copyOfValue(this->root->value);
     } else {
         Node* found = locate(&this->root, key, this->path);
         if (found == nullptr) {
@@ -80,7 +80,7 @@ V TopDownSplayTree<K, V, Compare>::find(K key) {
             splayAlongRecordedPath();
             throw absent;
         }
-        V value = found->value;
+        V value = twinscan::detail::copyOfValue(found->value);
         splayAlongRecordedPath();
         return value;
     }

@@ -8,6 +8,12 @@
 
 namespace twinscan::detail::errorText {
 
+// What a map says when a value or key type lacks what an operation needs of it.
+inline constexpr char cannotTraverse[] =
+    "twinscan: a traversal needs keys and values that can be default-constructed and copied";
+inline constexpr char cannotCopyValue[] =
+    "twinscan: find returns a copy, which this value type cannot make; use tryFind";
+
 inline constexpr char avlGetMax[] = "AVLTree::getMax called on an empty tree.";
 inline constexpr char avlGetMin[] = "AVLTree::getMin called on an empty tree.";
 inline constexpr char avlInsert[] = "AVLTree::insertInSubtreecalled on key already in tree.";

@@ -12,10 +12,8 @@
 // settled by what the node's first bytes hold, and the text is read only when those eight bytes
 // are equal.
 //
-// Measured on twinscan's workload (phrases of three words; one core, interleaved runs, medians of
-// five): the eight bytes tie at 0.2-1.6% of the levels in the splay-based maps' searches and at
-// 1-7% in the AVL tree's; the splay tree's compare phase took 14% (sample corpus) and 23%
-// (licence texts) less time, the hybrid's 8-9% less, the AVL tree's load 12% less on the sample.
+// The eight bytes rarely tie, so the text is rarely read; what that buys is measured in
+// docs/engine-measurements.md.
 //
 // Which keys: `KeyPrefix<K>` says whether a key type has a prefix and how to take it. Only
 // std::string has one here; every other key compares as it always did and its node has no prefix

@@ -13,13 +13,8 @@
 // cache-line boundary (so a node of 64 bytes, or of a size that divides 64, never straddles two
 // lines), and the map pays one heap call per block rather than per entry.
 //
-// Measured on twinscan's workload (phrases of three words; the sample corpus and the licence
-// texts; one core, interleaved runs, medians of five), against a heap allocation per node: loading
-// took 9-17% less time in every map (the AVL tree's from 0.81 to 0.69 of std::map's on the
-// sample); comparing changed within the run-to-run noise of about 15%. For a million text keys,
-// a map of 64-byte nodes holds 110 bytes per entry (the node and its key's text) instead of 126,
-// and makes one allocation per entry (the text) instead of two (memory_per_entry): the heap's own
-// 16 bytes and its call per node are gone.
+// The heap's own bytes and its call per node are gone too; what the pool buys in time and memory
+// is measured in docs/engine-measurements.md.
 //
 // Growth: the first block holds `firstBlockSlots` nodes and each further block twice as many as
 // the one before, up to about `largestBlockBytes`, so that a small map stays small and a large one

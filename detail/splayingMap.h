@@ -94,7 +94,7 @@ public:
     }
     V find(K key) override {
         Node* found = this->locateOrThrow(key, texts.find);
-        V value = found->value;
+        V value = copyOfValue(found->value);
         restructureFrom(this->path.depth());
         return value;
     }

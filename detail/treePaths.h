@@ -50,10 +50,9 @@ Node*& childOn(Node* node, Side side) {
 
 // Asks for both children of a node that a descent has reached, before the comparison that picks
 // one of them: whichever it picks is then on its way from memory while the node's key is being
-// compared, instead of after. (A prefetch of a null child does nothing.) Measured on twinscan's
-// workload: the AVL tree's compare phase 14% less time on the sample corpus, the splay tree's 11%
-// less on the licence texts, the rest within the noise. TWINSCAN_NO_PREFETCH switches it off at
-// build time, so that what it contributes can be measured.
+// compared, instead of after. (A prefetch of a null child does nothing.) TWINSCAN_NO_PREFETCH
+// switches it off at build time, so that what it contributes can be measured
+// (docs/engine-measurements.md).
 template <typename Node>
 void prefetchChildren(const Node* node) {
 #if defined(__GNUC__) && !defined(TWINSCAN_NO_PREFETCH)

@@ -6,12 +6,15 @@
 // has entries, so each walk keeps its own stack on the heap (or, for the teardown, none at all).
 
 #include <memory>
+#include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "../library/arrayQueue.h"
 #include "../library/queue.h"
 #include "../pair.h"
+#include "errorTexts.h"
 #include "treePaths.h"
 
 namespace twinscan::detail {
@@ -27,14 +30,37 @@ void enqueueEntry(EntryQueue<Node>* it, const Node* node) {
 // A new queue of `entries` entries filled by `fill(queue)`. Should filling throw (a copy of a key
 // or value, or memory running out), the queue is freed and nothing leaks. The queue has room for
 // all of them from the start: the capacity that growing one entry at a time would reach, without
-// the arrays and moves on the way there (measured on twinscan's workload: the AVL tree's compare
-// phase, which walks every map in order, took 9% less time on the sample corpus).
+// the arrays and moves on the way there, which twinscan's compare phase pays once per document
+// (docs/engine-measurements.md).
+//
+// A queue's slots are default-constructed and the entries copied into them, so only keys and values
+// that allow both can be traversed; for others the traversals are still there (they are part of
+// every map's interface) but throw, and iteration serves instead.
 template <typename K, typename V, typename Fill>
 Queue<Pair<K, V>>* filledQueue(int entries, Fill fill) {
-    auto it = std::make_unique<ArrayQueue<Pair<K, V>>>();
-    it->reserve(entries);
-    fill(it.get());
-    return it.release();
+    if constexpr (std::is_default_constructible_v<K> && std::is_default_constructible_v<V> &&
+                  std::is_copy_constructible_v<K> && std::is_copy_constructible_v<V>) {
+        auto it = std::make_unique<ArrayQueue<Pair<K, V>>>();
+        it->reserve(entries);
+        fill(it.get());
+        return it.release();
+    } else {
+        (void)entries;
+        (void)fill;
+        throw std::runtime_error(errorText::cannotTraverse);
+    }
+}
+
+// A copy of a value that find returns. A value type that cannot be copied (a std::unique_ptr) can
+// still be stored, moved in and reached through tryFind and iterators; find throws for it.
+template <typename T>
+T copyOfValue(const T& value) {
+    if constexpr (std::is_copy_constructible_v<T>) {
+        return value;
+    } else {
+        (void)value;
+        throw std::runtime_error(errorText::cannotCopyValue);
+    }
 }
 
 // The key of the rightmost node of a non-empty subtree: the largest key.

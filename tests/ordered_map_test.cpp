@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <random>
 #include <stdexcept>
@@ -28,6 +29,7 @@
 #include "SplayTree.h"
 #include "TopDownSplayTree.h"
 #include "mapReadings.h"
+#include "treeTestSupport.h"
 
 namespace {
 
@@ -281,6 +283,66 @@ TEST(HeterogeneousLookup, TheAvlTreeReadsThroughAConstMapByView) {
     EXPECT_TRUE(readOnly.contains(std::string_view("beta")));
     EXPECT_FALSE(readOnly.contains(std::string_view("gamma")));
     EXPECT_EQ(*readOnly.tryFind(std::string_view("alpha")), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Values that can only be moved: every map stores them, moves them in and out of its operations,
+// and reaches them through tryFind and iterators; find and the traversals, which copy, say so.
+template <typename Map>
+class MoveOnlyValues : public testing::Test {};
+
+using Owner = std::unique_ptr<int>;
+using MoveOnlyMaps =
+    testing::Types<AVLTree<int, Owner>, SplayTree<int, Owner>, SPLAVL<int, Owner>,
+                   BottomUpSplayTree<int, Owner>, TopDownSplayTree<int, Owner>,
+                   SemiSplayTree<int, Owner>, IntermittentSplayTree<int, Owner>,
+                   ConditionalSplayTree<int, Owner>, RandomizedSplayTree<int, Owner>>;
+TYPED_TEST_SUITE(MoveOnlyValues, MoveOnlyMaps);
+
+TYPED_TEST(MoveOnlyValues, AreStoredMovedAndReachedWithoutACopy) {
+    TypeParam map;
+    for (int key = 0; key < 20; ++key) map.insert(key, std::make_unique<int>(key * 3));
+    map.update(4, std::make_unique<int>(400));
+    EXPECT_FALSE(map.insertOrAssign(5, std::make_unique<int>(500)));
+    EXPECT_TRUE(map.insertOrAssign(25, std::make_unique<int>(2500)));
+    ASSERT_NE(map.tryFind(4), nullptr);
+    EXPECT_EQ(**map.tryFind(4), 400);
+    EXPECT_EQ(**map.tryFind(5), 500);
+    int sum = 0;
+    for (auto [key, value] : map) sum += *value;
+    EXPECT_EQ(sum, 3 * (190 - 4 - 5) + 400 + 500 + 2500);
+    map.remove(7);
+    EXPECT_EQ(map.getSize(), 20);
+    expectError([&] { map.find(4); },
+                "twinscan: find returns a copy, which this value type cannot make; use tryFind");
+    expectError([&] { delete map.getInOrder(); },
+                "twinscan: a traversal needs keys and values that can be default-constructed and "
+                "copied");
+    EXPECT_EQ(map.verify(), "");
+}
+
+// Keys without a default constructor: everything but the traversals, whose queues need one.
+class Label {
+public:
+    explicit Label(int n) : rank(n) {}
+    friend bool operator<(const Label& a, const Label& b) { return a.rank < b.rank; }
+    friend bool operator>(const Label& a, const Label& b) { return a.rank > b.rank; }
+    int rank;
+};
+
+TEST(KeysWithoutADefault, WorkEverywhereButTheTraversals) {
+    AVLTree<Label, int> map;
+    for (int i = 0; i < 10; ++i) map.insert(Label(i), i);
+    EXPECT_TRUE(map.contains(Label(3)));
+    EXPECT_EQ(map.find(Label(3)), 3);
+    EXPECT_EQ(map.getMax().rank, 9);
+    EXPECT_EQ(map.lowerBound(Label(4))->first.rank, 4);
+    map.remove(Label(4));
+    EXPECT_EQ(map.getSize(), 9);
+    EXPECT_THROW(delete map.getPreOrder(), std::runtime_error);
 }
 
 }  // namespace
