@@ -2,12 +2,17 @@
 #define STUDYCELLS_H
 
 // One cell of the workload study: one workload at one size, run on any kind of map. A cell runs
-// a kind in two ways. The checked run uses counting keys: it records the result of every call, the
-// final contents, the key comparisons of the timed phase and the final height, so that the study
-// can compare it with std::map's run call by call before anything is timed, and stops with
-// ComparisonLimitReached when the kind needs more comparisons than the study allows. The timed run
-// uses plain keys, the same calls in the same order, and measures the processor time of the timed
-// phase only; its checksum must equal the checked run's.
+// a kind in three ways. The checked run uses counting keys: it records the result of every call,
+// the final contents, the key comparisons of the timed phase and the final height, so that the
+// study can compare it with std::map's run call by call before anything is timed, and it stops
+// (CheckedRun::stopped, with how many timed calls it made) when the kind's timed phase needs more
+// comparisons than the study allows. The plain run uses the timed run's keys (plain integers and
+// texts, so the maps' own text-key path too) and records every call's result and the final
+// contents, for the same comparison. The timed run uses plain keys, the same calls in the same
+// order, and measures the processor time of the timed phase only; its checksum must equal the
+// checked run's. Text cells also time a null map: the same calls answered from std::map's record
+// in constant time, which is what tokenising, the in-order copies and the calls themselves cost
+// without any map.
 
 #include <time.h>
 
@@ -33,11 +38,20 @@ inline double processorSeconds() {
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
-// Measures one stretch of a run.
+// Measures one stretch of a run. `onStart` and `onStop`, when set, run just inside the stretch
+// (the study's instruction counts switch callgrind's collection on and off with them).
 class Stopwatch {
 public:
-    void start() { begun = processorSeconds(); }
-    void stop() { seconds = processorSeconds() - begun; }
+    void (*onStart)() = nullptr;
+    void (*onStop)() = nullptr;
+    void start() {
+        if (onStart != nullptr) onStart();
+        begun = processorSeconds();
+    }
+    void stop() {
+        seconds = processorSeconds() - begun;
+        if (onStop != nullptr) onStop();
+    }
     double elapsed() const { return seconds; }
 
 private:
@@ -52,15 +66,18 @@ inline double median(std::vector<double> values) {
 
 // The result a call logs when the map threw instead of answering.
 const long failedCall = LONG_MIN;
+static_assert(failedCall == PlainLoggingView::thrownResult, "one mark for a call that threw");
 
 struct CheckedRun {
     std::vector<long> log;       // every call's result, build phase first
+    size_t buildCalls = 0;       // how many of the log's first entries are the build phase's
     std::vector<long> contents;  // the final entries in key order: key (or a hash of it), value
     long checksum = 0;           // sum of the timed phase's results
     long operations = 0;         // calls of the timed phase
     long comparisons = 0;        // key comparisons of the timed phase
     long searches = 0, found = 0;
-    int height = 0;  // the final height (the largest of a cell's maps); 0 for a peer
+    int height = 0;        // the final height (the largest of a cell's maps); 0 for a peer
+    bool stopped = false;  // over the comparison limit: the log ends where it stopped
 };
 
 class Cell {
@@ -69,27 +86,32 @@ public:
     virtual std::string workload() const = 0;
     // The size that the study reports: entries, words read, or words per document.
     virtual long size() const = 0;
-    // All calls of a run, build phase included, for the comparison limit.
-    virtual long calls() const = 0;
-    // Counting keys; throws ComparisonLimitReached past `comparisonLimit` (0: none).
+    // Counting keys; stops past `comparisonLimit` comparisons of the timed phase (0: no limit).
     virtual CheckedRun checkedRun(const Kind& kind, long comparisonLimit) const = 0;
+    // Plain keys, every call logged: what the timed run does, checked.
+    virtual CheckedRun plainRun(const Kind& kind) const = 0;
     // Plain keys; the watch measures the timed phase. Returns the checksum.
     virtual long timedRun(const Kind& kind, Stopwatch& watch) const = 0;
+    // Whether the cell times a null map, and that run, given std::map's checked run.
+    virtual bool hasNullRun() const { return false; }
+    virtual void nullRun(const CheckedRun&, Stopwatch&) const {}
     // What call `i` of a run is, for a failure message.
     virtual std::string describeCall(size_t) const {
         return "one of twinscan's calls, counting from the first document's loading";
     }
 };
 
-// The most key comparisons that a kind may make on a cell: 30 log2(n) per call. A balanced tree
-// needs about log2(n) per search; a kind that needs thirty times that is left out of the cell (and
-// of the larger sizes), as its rules make the size impractical for a study of twenty minutes.
-inline long comparisonLimit(const Cell& cell) {
+// The most key comparisons that a kind may make in a cell's timed phase: 30 log2(n) per timed
+// call, the calls that the tables count. A balanced tree needs about log2(n) per search; a kind
+// that needs thirty times that is stopped in the cell (and at the larger sizes), as its rules make
+// the size impractical for the study's time.
+inline long comparisonLimit(const Cell& cell, const CheckedRun& reference) {
     double perCall = 30 * std::log2(static_cast<double>(std::max(2L, cell.size())));
-    return static_cast<long>(perCall * static_cast<double>(cell.calls()));
+    return static_cast<long>(perCall * static_cast<double>(std::max(1L, reference.operations)));
 }
 
-// Where a checked run first differs from the reference run, or empty when it does not.
+// Where a checked run first differs from the reference run, or empty when it does not. A stopped
+// run is compared as far as it went.
 inline std::string firstDifference(const CheckedRun& reference, const CheckedRun& run,
                                    const std::function<std::string(size_t)>& describeCall) {
     auto show = [](long result) {
@@ -100,6 +122,7 @@ inline std::string firstDifference(const CheckedRun& reference, const CheckedRun
         if (reference.log[i] != run.log[i])
             return "call " + std::to_string(i) + " (" + describeCall(i) + ") gave " +
                    show(run.log[i]) + ", std::map gave " + show(reference.log[i]);
+    if (run.stopped) return run.log.size() <= reference.log.size() ? "" : "it made more calls";
     if (reference.log.size() != run.log.size())
         return "it made " + std::to_string(run.log.size()) + " calls, std::map " +
                std::to_string(reference.log.size());
@@ -115,22 +138,23 @@ inline std::string firstDifference(const CheckedRun& reference, const CheckedRun
 
 // A map's entries in key order, appended as (key, value) numbers: integer keys as they are, texts
 // by their hash. Reading them is not part of the run, so the comparison tally starts afresh.
-inline void appendContents(BST<CountedInt, int>& map, std::vector<long>& contents) {
-    ComparisonCounter::start();
-    std::unique_ptr<Queue<Pair<CountedInt, int>>> inOrder(map.getInOrder());
-    while (!inOrder->isEmpty()) {
-        Pair<CountedInt, int> entry = inOrder->dequeue();
-        contents.push_back(entry.first.number);
-        contents.push_back(entry.second);
-    }
+inline long contentKey(int key) {
+    return key;
+}
+inline long contentKey(const CountedInt& key) {
+    return key.number;
+}
+inline long contentKey(const std::string& key) {
+    return static_cast<long>(std::hash<std::string>()(key));
 }
 
-inline void appendContents(BST<std::string, int>& map, std::vector<long>& contents) {
+template <typename K>
+void appendContents(BST<K, int>& map, std::vector<long>& contents) {
     ComparisonCounter::start();
-    std::unique_ptr<Queue<Pair<std::string, int>>> inOrder(map.getInOrder());
+    std::unique_ptr<Queue<Pair<K, int>>> inOrder(map.getInOrder());
     while (!inOrder->isEmpty()) {
-        Pair<std::string, int> entry = inOrder->dequeue();
-        contents.push_back(static_cast<long>(std::hash<std::string>()(entry.first)));
+        Pair<K, int> entry = inOrder->dequeue();
+        contents.push_back(contentKey(entry.first));
         contents.push_back(entry.second);
     }
 }
@@ -168,26 +192,29 @@ long runSteps(BST<K, int>& map, const std::vector<Step>& steps, size_t firstInde
     return checksum;
 }
 
-// Families 1 to 7: integer keys, calls generated in advance.
+// The integer families: calls generated in advance.
 class IntCell : public Cell {
 public:
     IntCell(IntWorkload steps, long size) : steps(std::move(steps)), entries(size) {}
 
     std::string workload() const override { return steps.name; }
     long size() const override { return entries; }
-    long calls() const override {
-        return static_cast<long>(steps.build.size() + steps.operations.size());
-    }
 
     CheckedRun checkedRun(const Kind& kind, long comparisonLimit) const override {
         std::unique_ptr<BST<CountedInt, int>> map(kind.countedInts());
         CheckedRun run;
-        ComparisonCounter::start(comparisonLimit);
+        ComparisonCounter::start();
         runSteps(*map, steps.build, 0, &run.log);
-        long before = ComparisonCounter::count();
-        run.checksum = runSteps(*map, steps.operations, steps.build.size(), &run.log);
-        run.comparisons = ComparisonCounter::count() - before;
+        run.buildCalls = run.log.size();
         run.operations = static_cast<long>(steps.operations.size());
+        ComparisonCounter::start(comparisonLimit);
+        try {
+            run.checksum = runSteps(*map, steps.operations, steps.build.size(), &run.log);
+        } catch (const ComparisonLimitReached&) {
+            run.stopped = true;
+            return run;
+        }
+        run.comparisons = ComparisonCounter::count();
         for (size_t i = 0; i < steps.operations.size(); ++i) {
             long result = run.log[steps.build.size() + i];
             Call call = steps.operations[i].call;
@@ -196,6 +223,16 @@ public:
             run.found += call == Call::find ? result != failedCall : result == 1;
         }
         run.height = map->getHeight();
+        appendContents(*map, run.contents);
+        return run;
+    }
+
+    CheckedRun plainRun(const Kind& kind) const override {
+        std::unique_ptr<BST<int, int>> map(kind.ints());
+        CheckedRun run;
+        runSteps(*map, steps.build, 0, &run.log);
+        run.buildCalls = run.log.size();
+        run.checksum = runSteps(*map, steps.operations, steps.build.size(), &run.log);
         appendContents(*map, run.contents);
         return run;
     }
@@ -222,46 +259,141 @@ private:
     long entries;
 };
 
-// Family 8: one map counts the phrases of one text, with twinscan's insert-or-increment calls.
+// A map that answers a run's calls from another map's record of the same run, in constant time,
+// and holds nothing: the null map whose time is what a text cell costs without a map. Calls that
+// threw in the record throw here; an in-order walk gives a copy of the recorded entries. Every
+// ReplayMap of a run shares one cursor into the record, as the run's maps share its calls.
+class ReplayMap : public BST<std::string, int> {
+public:
+    ReplayMap(const std::vector<long>* log, size_t* cursor,
+              std::vector<Pair<std::string, int>> entries = {})
+        : log(log), cursor(cursor), entries(std::move(entries)) {}
+
+    int getSize() override { return static_cast<int>(entries.size()); }
+    bool isEmpty() override { return entries.empty(); }
+    int getHeight() override { return 0; }
+    std::string getMax() override { return notOffered(); }
+    std::string getMin() override { return notOffered(); }
+    void insert(std::string, int) override { next(); }
+    void update(std::string, int) override { next(); }
+    int find(std::string) override { return static_cast<int>(next()); }
+    bool contains(std::string) override { return next() != 0; }
+    void remove(std::string) override { next(); }
+    Queue<Pair<std::string, int>>* getInOrder() override {
+        auto queue = std::make_unique<ArrayQueue<Pair<std::string, int>>>();
+        for (const auto& entry : entries) queue->enqueue(entry);
+        return queue.release();
+    }
+    Queue<Pair<std::string, int>>* getPreOrder() override { return notOffered(), nullptr; }
+    Queue<Pair<std::string, int>>* getPostOrder() override { return notOffered(), nullptr; }
+    Queue<Pair<std::string, int>>* getLevelOrder() override { return notOffered(), nullptr; }
+
+private:
+    const std::vector<long>* log;
+    size_t* cursor;
+    std::vector<Pair<std::string, int>> entries;
+
+    long next() {
+        if (*cursor >= log->size()) throw std::logic_error("replay: more calls than recorded");
+        long result = (*log)[(*cursor)++];
+        if (result == failedCall) throw std::runtime_error("replay: the recorded call threw");
+        return result;
+    }
+    [[noreturn]] static std::string notOffered() { throw std::logic_error("replay: not offered"); }
+};
+
+// How a vocabulary cell counts a text's tokens: with twinscan's countPhrases (contains, then find
+// and update, or insert: three searches for a repeated token), or with an upsert of one search
+// for a repeated token (find; when it throws, insert), the count kept beside the map, indexed by
+// the value the map holds.
+enum class Counting { twinscan, upsert };
+
+template <typename Map>
+long upsertCount(std::istream& text, Map* map) {
+    std::vector<int> counts;
+    std::string word;
+    while (text >> word) {
+        try {
+            ++counts.at(static_cast<size_t>(map->find(word)));
+        } catch (const std::runtime_error&) {
+            map->insert(word, static_cast<int>(counts.size()));
+            counts.push_back(1);
+        }
+    }
+    return static_cast<long>(counts.size());
+}
+
+// The vocabulary families: one map counts the tokens of one text, all of it timed.
 class VocabularyCell : public Cell {
 public:
-    VocabularyCell(std::string name, std::string text, long wordsRead)
-        : name(std::move(name)), text(std::move(text)), wordsRead(wordsRead) {}
+    VocabularyCell(std::string name, std::string text, long wordsRead,
+                   Counting counting = Counting::twinscan)
+        : name(std::move(name)), text(std::move(text)), wordsRead(wordsRead), counting(counting) {}
 
     std::string workload() const override { return name; }
     long size() const override { return wordsRead; }
-    long calls() const override { return 3 * wordsRead; }
 
     CheckedRun checkedRun(const Kind& kind, long comparisonLimit) const override {
         CheckedRun run;
         SearchTally tally;
         CountingView map(kind.countedTexts(), &run.log, &tally);
         ComparisonCounter::start(comparisonLimit);
-        std::istringstream words(text);
-        countPhrases(words, &map, 1);
+        try {
+            count(&map);
+        } catch (const ComparisonLimitReached&) {
+            run.stopped = true;
+            return run;
+        }
         run.comparisons = ComparisonCounter::count();
-        run.operations = tally.searches + 1;  // a phrase: one contains, but the first
+        run.operations = static_cast<long>(run.log.size());
         run.searches = tally.searches;
         run.found = tally.found;
         run.checksum = map.getSize();
         run.height = map.getHeight();
-        appendContents(map, run.contents);
+        appendContents<std::string>(map, run.contents);
+        return run;
+    }
+
+    CheckedRun plainRun(const Kind& kind) const override {
+        CheckedRun run;
+        PlainLoggingView map(kind.texts(), &run.log, nullptr);
+        count(&map);
+        run.operations = static_cast<long>(run.log.size());
+        run.checksum = map.getSize();
+        appendContents<std::string>(map, run.contents);
         return run;
     }
 
     long timedRun(const Kind& kind, Stopwatch& watch) const override {
         std::unique_ptr<BST<std::string, int>> map(kind.texts());
-        std::istringstream words(text);
         watch.start();
-        countPhrases(words, map.get(), 1);
+        count(map.get());
         watch.stop();
         return map->getSize();
+    }
+
+    bool hasNullRun() const override { return true; }
+    void nullRun(const CheckedRun& reference, Stopwatch& watch) const override {
+        size_t cursor = 0;
+        ReplayMap map(&reference.log, &cursor);
+        watch.start();
+        count(&map);
+        watch.stop();
     }
 
 private:
     std::string name;
     std::string text;  // one token per phrase
     long wordsRead;
+    Counting counting;
+
+    void count(BST<std::string, int>* map) const {
+        std::istringstream words(text);
+        if (counting == Counting::twinscan)
+            countPhrases(words, map, 1);
+        else
+            upsertCount(words, map);
+    }
 };
 
 // Family 9: twinscan's comparison phase over documents loaded (untimed) with its own calls.
@@ -274,38 +406,59 @@ public:
 
     std::string workload() const override { return name; }
     long size() const override { return words; }
-    long calls() const override {
-        long all = static_cast<long>(texts.size()) * words;
-        return 3 * all + 2 * all * static_cast<long>(texts.size());
-    }
 
     CheckedRun checkedRun(const Kind& kind, long comparisonLimit) const override {
         CheckedRun run;
         SearchTally tally;
-        std::unique_ptr<List<Document>, Release> docs(new CircularArrayList<Document>());
-        ComparisonCounter::start(comparisonLimit);
+        Documents docs(new CircularArrayList<Document>());
+        ComparisonCounter::start();
         for (const std::string& document : texts) {
             docs->insertAtTail({"", new CountingView(kind.countedTexts(), &run.log, &tally)});
             std::istringstream text(document);
             countPhrases(text, docs->peekTail().second, phraseSize);
         }
+        run.buildCalls = run.log.size();
         tally = SearchTally();
-        long before = ComparisonCounter::count();
-        bestCompare(docs.get());
-        run.comparisons = ComparisonCounter::count() - before;
-        run.operations = run.searches = tally.searches;
+        ComparisonCounter::start(comparisonLimit);
+        try {
+            bestCompare(docs.get());
+        } catch (const ComparisonLimitReached&) {
+            run.stopped = true;
+            return run;
+        }
+        run.comparisons = ComparisonCounter::count();
+        run.operations = static_cast<long>(run.log.size() - run.buildCalls);
+        run.searches = tally.searches;
         run.found = tally.found;
         for (int i = 0; i < docs->getSize(); ++i) {
             PhraseMap* map = docs->get(i).second;
             run.height = std::max(run.height, map->getHeight());
             run.checksum += map->getSize();
-            appendContents(*map, run.contents);
+            appendContents<std::string>(*map, run.contents);
+        }
+        return run;
+    }
+
+    CheckedRun plainRun(const Kind& kind) const override {
+        CheckedRun run;
+        Documents docs(new CircularArrayList<Document>());
+        for (const std::string& document : texts) {
+            docs->insertAtTail({"", new PlainLoggingView(kind.texts(), &run.log, nullptr)});
+            std::istringstream text(document);
+            countPhrases(text, docs->peekTail().second, phraseSize);
+        }
+        run.buildCalls = run.log.size();
+        bestCompare(docs.get());
+        run.operations = static_cast<long>(run.log.size() - run.buildCalls);
+        for (int i = 0; i < docs->getSize(); ++i) {
+            run.checksum += docs->get(i).second->getSize();
+            appendContents<std::string>(*docs->get(i).second, run.contents);
         }
         return run;
     }
 
     long timedRun(const Kind& kind, Stopwatch& watch) const override {
-        std::unique_ptr<List<Document>, Release> docs(new CircularArrayList<Document>());
+        Documents docs(new CircularArrayList<Document>());
         for (const std::string& document : texts) {
             docs->insertAtTail({"", kind.texts()});
             std::istringstream text(document);
@@ -319,6 +472,25 @@ public:
         return checksum;
     }
 
+    bool hasNullRun() const override { return true; }
+    void nullRun(const CheckedRun& reference, Stopwatch& watch) const override {
+        // Each document's entries as std::map holds them, then the comparison's calls replayed.
+        size_t cursor = reference.buildCalls;
+        Documents docs(new CircularArrayList<Document>());
+        for (const std::string& document : texts) {
+            StdMapOf<std::string> loaded;
+            std::istringstream text(document);
+            countPhrases(text, &loaded, phraseSize);
+            std::vector<Pair<std::string, int>> entries;
+            std::unique_ptr<Queue<Pair<std::string, int>>> inOrder(loaded.getInOrder());
+            while (!inOrder->isEmpty()) entries.push_back(inOrder->dequeue());
+            docs->insertAtTail({"", new ReplayMap(&reference.log, &cursor, std::move(entries))});
+        }
+        watch.start();
+        bestCompare(docs.get());
+        watch.stop();
+    }
+
 private:
     struct Release {
         void operator()(List<Document>* docs) const {
@@ -326,6 +498,7 @@ private:
             delete docs;
         }
     };
+    using Documents = std::unique_ptr<List<Document>, Release>;
     std::string name;
     std::vector<std::string> texts;
     long words;

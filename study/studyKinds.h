@@ -2,11 +2,15 @@
 #define STUDYKINDS_H
 
 // The kinds of map that the workload study compares. A study cell runs each kind with plain keys
-// (timed) and with counting keys (checked and counted), over integers or texts, so a kind is the
-// four ways to make an empty map of it, all behind BST<K, int>.
+// (timed, and checked call by call) and with counting keys (checked and counted), over integers or
+// texts, so a kind is the four ways to make an empty map of it, all behind BST<K, int>.
+//
+// studyKinds() is the list the study runs, one line per map. A new map of this library that
+// offers BST<K, int> and a default constructor is one line there: treeKind<NewTree>("NewTree").
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "AVLTree.h"
 #include "SPLAVL.h"
@@ -21,21 +25,32 @@ struct Kind {
     std::function<BST<CountedInt, int>*()> countedInts;
     std::function<BST<std::string, int>*()> texts;
     std::function<BST<CountedText, int>*()> countedTexts;
+    // One of this library's maps: the build-time switches of its engine change it, so the
+    // study's ablation builds time it (and leave the peers, which they do not change, to the
+    // main build, but for the one peer they time as a common reference).
+    bool library = false;
 };
 
-// This library's AVLTree and SplayTree.
+// A map of this library with a default constructor.
 template <template <typename, typename> class Tree>
 Kind treeKind(std::string name) {
-    return {std::move(name), [] { return new Tree<int, int>(); },
-            [] { return new Tree<CountedInt, int>(); }, [] { return new Tree<std::string, int>(); },
-            [] { return new Tree<CountedText, int>(); }};
+    return {std::move(name),
+            [] { return new Tree<int, int>(); },
+            [] { return new Tree<CountedInt, int>(); },
+            [] { return new Tree<std::string, int>(); },
+            [] { return new Tree<CountedText, int>(); },
+            true};
 }
 
 // A map from another library, through its adapter.
 template <template <typename> class Peer>
 Kind peerKind(std::string name) {
-    return {std::move(name), [] { return new Peer<int>(); }, [] { return new Peer<CountedInt>(); },
-            [] { return new Peer<std::string>(); }, [] { return new Peer<CountedText>(); }};
+    return {std::move(name),
+            [] { return new Peer<int>(); },
+            [] { return new Peer<CountedInt>(); },
+            [] { return new Peer<std::string>(); },
+            [] { return new Peer<CountedText>(); },
+            false};
 }
 
 // The hybrid with measuring interval maxCount and ratio limit maxRatio, named
@@ -45,7 +60,39 @@ inline Kind hybridKind(int maxCount, int maxRatio) {
             [=] { return new SPLAVL<int, int>(maxCount, maxRatio); },
             [=] { return new SPLAVL<CountedInt, int>(maxCount, maxRatio); },
             [=] { return new SPLAVL<std::string, int>(maxCount, maxRatio); },
-            [=] { return new SPLAVL<CountedText, int>(maxCount, maxRatio); }};
+            [=] { return new SPLAVL<CountedText, int>(maxCount, maxRatio); },
+            true};
+}
+
+// The peer that every build of the study times as the common reference of its ablation: pooled,
+// so that no switch of this library's engine changes it.
+inline const char* referencePeer() {
+    return "std::map+pool";
+}
+
+// Every map the study runs, AVLTree first (every ratio is to it). The peers come twice: as they
+// allocate by default (a heap block per node), and with "+pool", a pool of the map's own like the
+// one this library's maps keep (bench/mapAdapters.h).
+inline std::vector<Kind> studyKinds() {
+    return {
+        treeKind<AVLTree>("AVLTree"),
+        treeKind<SplayTree>("SplayTree"),
+        hybridKind(1, 1),
+        hybridKind(101, 40),
+        // This library's further maps go here, one line each.
+        peerKind<StdMapOf>("std::map"),
+        peerKind<PooledStdMapOf>("std::map+pool"),
+#ifdef TWINSCAN_HAVE_BOOST
+        peerKind<BoostAvlSetOf>("boost::avl_set"),
+        peerKind<PooledBoostAvlSetOf>("boost::avl_set+pool"),
+        peerKind<BoostSplaySetOf>("boost::splay_set"),
+        peerKind<PooledBoostSplaySetOf>("boost::splay_set+pool"),
+#endif
+#ifdef TWINSCAN_HAVE_ABSL
+        peerKind<AbslBtreeOf>("absl::btree_map"),
+        peerKind<PooledAbslBtreeOf>("absl::btree_map+pool"),
+#endif
+    };
 }
 
 #endif

@@ -2,13 +2,19 @@
 #define TEXTWORKLOADS_H
 
 // The text workloads of the study, run through twinscan's own document operations
-// (programs/twinscan.h): vocabulary accumulation over the licence and copyright texts that every
-// Debian system carries, and the comparison of generated documents whose shared fraction of
-// phrases is controlled.
+// (programs/twinscan.h): vocabulary accumulation over a fixed text that a Debian package ships, the
+// identifiers of the installed C++ standard library's headers and the file paths that packages
+// list, and the comparison of generated documents whose shared fraction of phrases is
+// controlled. And the page traces of real programs, read from valgrind's lackey tool.
 
 #include <glob.h>
+#include <stdio.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,21 +24,172 @@
 
 namespace workload {
 
-// Every word of /usr/share/common-licenses/* and /usr/share/doc/*/copyright, files in name order.
-inline std::vector<std::string> systemTextWords() {
+// The files that a glob pattern names, in name order (none when nothing matches).
+inline std::vector<std::string> filesMatching(const std::string& pattern) {
+    std::vector<std::string> names;
+    glob_t found;
+    if (glob(pattern.c_str(), 0, nullptr, &found) == 0)
+        for (size_t i = 0; i < found.gl_pathc; ++i) names.push_back(found.gl_pathv[i]);
+    globfree(&found);
+    return names;
+}
+
+// The fixed text of the vocabulary family: the quotations of the Debian package `fortunes`, every
+// file of /usr/share/games/fortunes but the index files (.dat) and the links to them (.u8), in
+// name order, as words separated by white space. The same on every machine with the same version
+// of the package; scripts/study installs it and names its version.
+const char* const fixedTextDirectory = "/usr/share/games/fortunes";
+
+inline std::vector<std::string> fixedTextWords() {
     std::vector<std::string> words;
-    for (const char* pattern : {"/usr/share/common-licenses/*", "/usr/share/doc/*/copyright"}) {
-        glob_t found;
-        if (glob(pattern, 0, nullptr, &found) == 0) {
-            for (size_t i = 0; i < found.gl_pathc; ++i) {
-                std::ifstream file(found.gl_pathv[i]);
-                std::string word;
-                while (file >> word) words.push_back(word);
-            }
-        }
-        globfree(&found);
+    for (const std::string& name : filesMatching(std::string(fixedTextDirectory) + "/*")) {
+        if (name.size() > 4 && (name.compare(name.size() - 4, 4, ".dat") == 0 ||
+                                name.compare(name.size() - 3, 3, ".u8") == 0))
+            continue;
+        std::ifstream file(name);
+        std::string word;
+        while (file >> word) words.push_back(word);
     }
     return words;
+}
+
+// The identifiers of the installed C++ standard library's headers (GCC's libstdc++ under
+// /usr/include/c++/VERSION, files and subdirectories in name order, the highest version), in text
+// order: what a compiler's symbol table meets. An identifier is a letter or underscore followed
+// by letters, digits and underscores, outside comments, string and character literals.
+inline std::string standardHeadersDirectory() {
+    std::vector<std::string> versions = filesMatching("/usr/include/c++/[0-9]*");
+    std::sort(versions.begin(), versions.end(), [](const std::string& a, const std::string& b) {
+        return std::atoi(a.c_str() + 17) < std::atoi(b.c_str() + 17);
+    });
+    return versions.empty() ? "" : versions.back();
+}
+
+inline void appendIdentifiers(const std::string& source, std::vector<std::string>& out) {
+    size_t i = 0, n = source.size();
+    auto isStart = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; };
+    auto isPart = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    while (i < n) {
+        char c = source[i];
+        if (c == '/' && i + 1 < n && source[i + 1] == '/') {
+            while (i < n && source[i] != '\n') ++i;
+        } else if (c == '/' && i + 1 < n && source[i + 1] == '*') {
+            size_t end = source.find("*/", i + 2);
+            i = end == std::string::npos ? n : end + 2;
+        } else if (c == '"' || c == '\'') {
+            for (++i; i < n && source[i] != c && source[i] != '\n'; ++i)
+                if (source[i] == '\\') ++i;
+            ++i;
+        } else if (isStart(c)) {
+            size_t begin = i;
+            while (i < n && isPart(source[i])) ++i;
+            out.push_back(source.substr(begin, i - begin));
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            while (i < n && (isPart(source[i]) || source[i] == '.')) ++i;
+        } else {
+            ++i;
+        }
+    }
+}
+
+inline std::vector<std::string> standardHeaderIdentifiers() {
+    std::vector<std::string> identifiers;
+    std::string root = standardHeadersDirectory();
+    if (root.empty()) return identifiers;
+    std::vector<std::string> pending = {root};
+    std::vector<std::string> files;
+    while (!pending.empty()) {  // every file below root, in name order, depth first
+        std::string directory = pending.back();
+        pending.pop_back();
+        std::vector<std::string> entries = filesMatching(directory + "/*");
+        std::vector<std::string> subdirectories;
+        for (const std::string& entry : entries) {
+            struct stat info;
+            if (stat(entry.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+                subdirectories.push_back(entry);
+            else
+                files.push_back(entry);
+        }
+        for (auto it = subdirectories.rbegin(); it != subdirectories.rend(); ++it)
+            pending.push_back(*it);
+    }
+    for (const std::string& name : files) {
+        std::ifstream file(name);
+        std::stringstream text;
+        text << file.rdbuf();
+        appendIdentifiers(text.str(), identifiers);
+    }
+    return identifiers;
+}
+
+// The packages whose file lists give the paths family, with their lists in the package manager's
+// database: long shared prefixes (/usr/include/boost/...), one path per line.
+inline std::vector<std::string> pathListPackages() {
+    return {"libboost1.74-dev", "libstdc++-12-dev", "libabsl-dev"};
+}
+
+// Every path of those lists, lists in the order above, each in its own order; lists that are not
+// installed are left out. A path holding white space (which a token cannot) is left out too.
+inline std::vector<std::string> packagePaths() {
+    std::vector<std::string> paths;
+    for (const std::string& package : pathListPackages()) {
+        for (const std::string& list : filesMatching("/var/lib/dpkg/info/" + package + "*.list")) {
+            std::ifstream file(list);
+            std::string line;
+            while (std::getline(file, line)) {
+                bool blank = line.empty() || line == "/.";
+                for (char c : line) blank = blank || std::isspace(static_cast<unsigned char>(c));
+                if (!blank) paths.push_back(line);
+            }
+        }
+    }
+    return paths;
+}
+
+// The page numbers (address / 4096) of the data accesses in valgrind lackey's memory trace
+// (--trace-mem=yes: lines " L addr,size", " S ...", " M ..."; instruction lines "I ..." and
+// everything else are skipped), a repeat of the page just before dropped (one page table lookup
+// per change of page, as a one-entry translation cache would leave), at most `limit` of them.
+inline std::vector<std::uint64_t> pagesFromLackey(FILE* trace, size_t limit) {
+    std::vector<std::uint64_t> pages;
+    char line[256];
+    while (pages.size() < limit && std::fgets(line, sizeof line, trace) != nullptr) {
+        if (line[0] != ' ' || (line[1] != 'L' && line[1] != 'S' && line[1] != 'M')) continue;
+        char* end = nullptr;
+        unsigned long long address = std::strtoull(line + 2, &end, 16);
+        if (end == line + 2 || *end != ',') continue;
+        std::uint64_t page = address >> 12;
+        if (pages.empty() || pages.back() != page) pages.push_back(page);
+    }
+    return pages;
+}
+
+// Runs `command` (a shell command line) under valgrind's lackey and returns its first `limit`
+// page numbers as pagesFromLackey reads them; the program is stopped once they are read. Empty
+// when valgrind cannot be run.
+inline std::vector<std::uint64_t> pageTraceOf(const std::string& command, size_t limit) {
+    std::string line = "valgrind --tool=lackey --trace-mem=yes --trace-children=yes --log-fd=9 " +
+                       command + " 9>&1 >/dev/null 2>/dev/null";
+    FILE* trace = popen(line.c_str(), "r");
+    if (trace == nullptr) return {};
+    std::vector<std::uint64_t> pages = pagesFromLackey(trace, limit);
+    pclose(trace);
+    return pages;
+}
+
+// Tokens as one text of one token a line, in their order or shuffled.
+inline std::string tokenText(const std::vector<std::string>& tokens, size_t count, bool shuffled,
+                             uint64_t seed) {
+    std::vector<std::string> chosen(tokens.begin(),
+                                    tokens.begin() + std::min(count, tokens.size()));
+    if (shuffled) {
+        corpus::Random random(seed);
+        for (size_t i = chosen.size(); i > 1; --i)
+            std::swap(chosen[i - 1], chosen[random.below(i)]);
+    }
+    std::string text;
+    for (const std::string& token : chosen) text += token + '\n';
+    return text;
 }
 
 // The first `count` words (or all there are) as one text, in text order or shuffled. With

@@ -1,55 +1,94 @@
 // treelab: when do self-adjusting trees pay off? Families of workloads over every kind of map,
 // each cell checked call by call against std::map before it is timed.
 //
-//   treelab [--quick | --check] [--million] [--out DIR] [--repetitions R]
+//   treelab [--quick | --check] [--out DIR] [--rounds R] [--process P] [--traces DIR]
+//           [--trace-length N] [--families LIST] [--smallest N] [--largest N]
+//           [--no-sweep | --sweep-only]
+//   treelab --merge OUT DIR ...
+//   treelab --instructions FAMILY WORKLOAD N KIND [TRACES]
+//   treelab --list-kinds
 //
 // Families: 1 uniform hits and misses; 2 skewed hits (Zipf); 3 a drifting hot set; 4 runs of
-// repeated lookups; 5 sequential passes; 6 sorted insertion then misses; 7 a dynamic mix of
-// insertions, removals and lookups; 8 vocabulary accumulation over the system's licence and
-// copyright texts; 9 twinscan's comparison phase on documents with a controlled shared fraction.
-// Then the hybrid's two settings swept on one workload of each family at one size, and the
-// memory that each map takes per entry.
+// repeated lookups; 5 sequential passes (built shuffled, built in key order); 6 sorted insertion
+// (memory in key order, memory shuffled); 7 a dynamic mix of insertions, removals and lookups; 8
+// vocabulary of a fixed text (the package fortunes), with twinscan's counting and with an upsert;
+// 9 twinscan's comparison phase on documents with a controlled shared fraction; 10 page traces of
+// real programs (valgrind's lackey); 11 temporal locality by LRU stack distance; 12 churn that
+// removes hot keys; 13 the identifiers of the installed C++ standard library's headers; 14 the
+// file paths of packages' file lists. Then the hybrid's two settings swept on one workload of
+// each family, and the memory that each map takes per entry.
 //
-// Every cell is first run with counting keys on every map and compared with std::map's run (the
-// result of every call, the final contents); a difference ends the study with status 1, naming
-// the map, the workload and the first differing call. A map whose run needs more than
-// 30 log2(n) key comparisons per call is stopped and shown as "stopped" (and so at every larger
-// size): its rules make that size impractical. The kinds are then timed in a new random order
-// each round, `repetitions` rounds (processor time of the timed phase only; the median is kept).
+// Every cell is first run by every map with counting keys and with plain keys, and both runs are
+// compared with std::map's (the result of every call, the final contents); a difference ends the
+// study with status 1, naming the map, the workload and the first differing call. A map whose
+// timed phase needs more than 30 log2(n) key comparisons per timed call is stopped and shown as
+// "stopped" with how far it went (and so at every larger size). The kinds are then timed in a new
+// random order each round, `rounds` rounds (processor time of the timed phase only), and every
+// round's time is written out; text cells also time a null map in each round.
 //
-// Output: tables on standard output; cells.tsv, sweep.tsv and memory.tsv (tab-separated) in DIR
-// (build/study); progress on standard error. The integer families run at 10^3, 10^4 and 10^5
-// entries; --million adds 10^6, where every call of these maps waits on main memory (over half an
-// hour more). --quick runs the two smallest sizes; --check runs the smallest size of every family,
-// the sweep included, without timing anything (the CI test).
-
+// Output in DIR: rounds.tsv (every timed run), counts.tsv (every cell's machine-independent
+// counts), sweep.tsv and memory.tsv; progress on standard error. --merge reads the rounds and
+// counts of several processes (and builds) and writes the tables with medians and bootstrap
+// intervals. --check runs the smallest size of every family, the sweep included, without timing
+// (the CI test); --quick the two smallest sizes. --instructions runs one kind's timed phase once,
+// with callgrind's collection switched on only around it (see scripts/study).
 
 #include <sys/stat.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define TREELAB_TOGGLE_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#else
+#define TREELAB_TOGGLE_COLLECT() ((void)0)
+#endif
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
 #include <set>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "heapCounter.h"
 #include "studyCells.h"
 #include "studyKinds.h"
+#include "studyStats.h"
 #include "textWorkloads.h"
 #include "workloads.h"
 
+#ifndef TREELAB_BUILD
+#define TREELAB_BUILD "full"
+#endif
+
 namespace {
+
+// Which build this is: "full", or the engine technique that it was built without.
+const std::string build = TREELAB_BUILD;
+bool ablationBuild() {
+    return build != "full";
+}
 
 struct Options {
     enum Mode { full, quick, check } mode = full;
     std::string out = "build/study";
-    int repetitions = 3;
-    bool million = false;  // the integer families at 10^6 entries too
+    std::string traces;  // where the page traces are kept; empty: made afresh, small
+    int rounds = 5;
+    int process = 0;
+    long largest = 0;        // the largest size run (0: every size of a family)
+    long smallest = 0;       // the smallest size run
+    std::set<int> families;  // empty: all
+    bool sweep = true;       // the hybrid's sweep and the memory table (the full build's process 0)
+    bool sweepOnly = false;  // only those
+    long traceLength = 0;    // page lookups per trace (0: as the mode has it)
 };
 
 const uint64_t seed = 20261220;
@@ -72,53 +111,113 @@ std::vector<std::unique_ptr<Cell>> intCells(long n, Workloads... workloads) {
     return cells;
 }
 
-const std::vector<std::string>& systemWords() {
-    static const std::vector<std::string> words = workload::systemTextWords();
+const std::vector<std::string>& fixedText() {
+    static const std::vector<std::string> words = workload::fixedTextWords();
+    return words;
+}
+const std::vector<std::string>& identifiers() {
+    static const std::vector<std::string> words = workload::standardHeaderIdentifiers();
+    return words;
+}
+const std::vector<std::string>& paths() {
+    static const std::vector<std::string> words = workload::packagePaths();
     return words;
 }
 
-std::vector<Family> families(const Options& options) {
+// The programs whose page traces family 10 looks up, as shell commands over fixed inputs from
+// Debian packages: compressing and sorting the largest file of the fixed text, and compiling the
+// standard library's <map> header.
+struct TracedProgram {
+    std::string name, command;
+};
+std::vector<TracedProgram> tracedPrograms() {
+    std::string text = std::string(workload::fixedTextDirectory) + "/cookie";
+    return {{"pages of gzip", "gzip -c -9 < " + text},
+            {"pages of sort", "sort " + text},
+            {"pages of g++", "g++ -std=c++17 -fsyntax-only -x c++ " +
+                                 workload::standardHeadersDirectory() + "/map"}};
+}
+
+Options* currentOptions = nullptr;
+long traceLength = 1000000;
+
+// A program's page trace: read from the traces directory when it holds one long enough, made with
+// lackey (and kept there) otherwise.
+const std::vector<std::uint64_t>& pageTrace(const TracedProgram& program) {
+    static std::map<std::string, std::vector<std::uint64_t>> traces;
+    auto found = traces.find(program.name);
+    if (found != traces.end()) return found->second;
+    std::vector<std::uint64_t> pages;
+    std::string file;
+    if (currentOptions != nullptr && !currentOptions->traces.empty()) {
+        file = currentOptions->traces + "/" + program.name.substr(9) + ".pages";
+        std::ifstream in(file);
+        for (std::uint64_t page; in >> page;) pages.push_back(page);
+    }
+    if (pages.size() < static_cast<size_t>(traceLength)) {
+        pages = workload::pageTraceOf(program.command, traceLength);
+        if (!file.empty()) {
+            std::ofstream outFile(file);
+            for (std::uint64_t page : pages) outFile << page << '\n';
+        }
+    }
+    if (pages.empty()) {
+        std::fprintf(stderr, "treelab: no page trace of \"%s\" (is valgrind installed?)\n",
+                     program.command.c_str());
+        std::exit(1);
+    }
+    return traces[program.name] = std::move(pages);
+}
+
+std::vector<Family> families() {
     using namespace workload;
-    std::vector<long> powers = {1000, 10000, 100000};
-    if (options.million) powers.push_back(1000000);
+    const std::vector<long> toMillion = {1000, 10000, 100000, 1000000};
+    const std::vector<long> toHundredThousand = {1000, 10000, 100000};
     std::vector<Family> all = {
-        {1, "uniform lookups", "entries", powers, 100000, "uniform hits",
+        {1, "uniform lookups", "entries", toMillion, 100000, "uniform hits",
          [](long n) { return intCells(n, uniformHits(n, seed), uniformMisses(n, seed)); }},
-        {2, "skewed hits", "entries", powers, 100000, "zipf 1.0",
+        {2, "skewed hits", "entries", toMillion, 100000, "zipf 1.0",
          [](long n) {
              return intCells(n, zipfHits(n, 0.8, seed), zipfHits(n, 1.0, seed),
                              zipfHits(n, 1.2, seed));
          }},
-        {3, "a drifting hot set", "entries", powers, 100000, "hot set 64",
+        {3, "a drifting hot set", "entries", toHundredThousand, 100000, "hot set 64",
          [](long n) {
              return intCells(n, driftingHotSet(n, 64, seed), driftingHotSet(n, 1024, seed));
          }},
-        {4, "runs of one key", "entries", powers, 100000, "runs of 4",
+        {4, "runs of one key", "entries", toHundredThousand, 100000, "runs of 4",
          [](long n) {
              return intCells(n, repeatedRuns(n, 2, seed), repeatedRuns(n, 4, seed),
                              repeatedRuns(n, 8, seed));
          }},
-        {5, "sequential passes", "entries", powers, 100000, "sequential passes",
-         [](long n) { return intCells(n, sequentialPasses(n, seed)); }},
-        {6, "sorted insertion", "entries", powers, 100000, "sorted then misses",
-         [](long n) { return intCells(n, sortedThenMisses(n, seed)); }},
-        {7, "a dynamic mix", "entries", powers, 100000, "mix of rising keys",
+        {5, "sequential passes", "entries", toMillion, 100000, "sequential passes",
+         [](long n) {
+             return intCells(n, sequentialPasses(n, seed, false), sequentialPasses(n, seed, true));
+         }},
+        {6, "sorted insertion", "entries", toHundredThousand, 100000, "sorted then misses",
+         [](long n) {
+             return intCells(n, sortedThenMisses(n, seed, false), sortedThenMisses(n, seed, true));
+         }},
+        {7, "a dynamic mix", "entries", toHundredThousand, 100000, "mix of rising keys",
          [](long n) { return intCells(n, dynamicMix(n, false, seed), dynamicMix(n, true, seed)); }},
         {8,
-         "vocabulary of the system's texts",
+         "vocabulary of a fixed text (fortunes)",
          "words read",
          {1000, 10000, 100000, 1000000},
          100000,
          "words in text order",
          [](long n) {
              std::vector<std::unique_ptr<Cell>> cells;
-             long read = std::min<long>(n, static_cast<long>(systemWords().size()));
+             long read = std::min<long>(n, static_cast<long>(fixedText().size()));
              for (bool pairs : {false, true})
                  for (bool shuffled : {false, true})
                      cells.push_back(std::make_unique<VocabularyCell>(
                          std::string(pairs ? "two-word phrases" : "words") +
                              (shuffled ? " shuffled" : " in text order"),
-                         vocabularyText(systemWords(), read, pairs, shuffled, seed), read));
+                         vocabularyText(fixedText(), read, pairs, shuffled, seed), read));
+             cells.push_back(std::make_unique<VocabularyCell>(
+                 "words upserted", vocabularyText(fixedText(), read, false, false, seed), read,
+                 Counting::upsert));
              return cells;
          }},
         {9,
@@ -137,28 +236,63 @@ std::vector<Family> families(const Options& options) {
              }
              return cells;
          }},
+        {10, "page traces of real programs", "page lookups", toMillion, 100000, "pages of gzip",
+         [](long n) {
+             std::vector<std::unique_ptr<Cell>> cells;
+             for (const TracedProgram& program : tracedPrograms())
+                 cells.push_back(std::make_unique<IntCell>(
+                     pageLookups(program.name, pageTrace(program), n), n));
+             return cells;
+         }},
+        {11, "temporal locality (LRU stack distance)", "entries", toHundredThousand, 100000,
+         "LRU distance 1.2",
+         [](long n) {
+             return intCells(n, lruStackDistance(n, 1.2, seed), lruStackDistance(n, 2.0, seed));
+         }},
+        {12, "churn that removes hot keys", "entries", toHundredThousand, 100000,
+         "churn of hot keys", [](long n) { return intCells(n, churnOfHotKeys(n, seed)); }},
+        {13, "identifiers of the C++ standard library's headers", "identifiers read", toMillion,
+         100000, "identifiers in text order",
+         [](long n) {
+             std::vector<std::unique_ptr<Cell>> cells;
+             long read = std::min<long>(n, static_cast<long>(identifiers().size()));
+             for (bool shuffled : {false, true})
+                 cells.push_back(std::make_unique<VocabularyCell>(
+                     shuffled ? "identifiers shuffled" : "identifiers in text order",
+                     tokenText(identifiers(), read, shuffled, seed), read));
+             return cells;
+         }},
+        {14,
+         "file paths of package lists",
+         "paths read",
+         {1000, 10000, 100000},
+         10000,
+         "paths in listing order",
+         [](long n) {
+             std::vector<std::unique_ptr<Cell>> cells;
+             long read = std::min<long>(n, static_cast<long>(paths().size()));
+             for (bool shuffled : {false, true})
+                 cells.push_back(std::make_unique<VocabularyCell>(
+                     shuffled ? "paths shuffled" : "paths in listing order",
+                     tokenText(paths(), read, shuffled, seed), read));
+             return cells;
+         }},
     };
     return all;
 }
 
+// The kinds this build times: every kind in the full build; in an ablation build, this library's
+// maps and the reference peer, which no switch changes.
 std::vector<Kind> mainKinds() {
-    std::vector<Kind> kinds = {
-        treeKind<AVLTree>("AVLTree"),
-        treeKind<SplayTree>("SplayTree"),
-        hybridKind(1, 1),
-        hybridKind(101, 40),
-        peerKind<StdMapOf>("std::map"),
-#ifdef TWINSCAN_HAVE_BOOST
-        peerKind<BoostAvlSetOf>("boost::avl_set"),
-        peerKind<BoostSplaySetOf>("boost::splay_set"),
-#endif
-#ifdef TWINSCAN_HAVE_ABSL
-        peerKind<AbslBtreeOf>("absl::btree_map"),
-#endif
-    };
+    std::vector<Kind> kinds;
+    for (Kind& kind : studyKinds())
+        if (!ablationBuild() || kind.library || kind.name == referencePeer())
+            kinds.push_back(std::move(kind));
     return kinds;
 }
 
+// The sweep runs at a family's sweep size or 10^4, whichever is smaller: 38 maps a cell.
+const long sweepLargest = 10000;
 const std::vector<int> sweepCounts = {1, 4, 16, 64, 256, 1024};
 const std::vector<int> sweepRatios = {2, 3, 4, 6, 10, 40};
 
@@ -171,20 +305,23 @@ std::vector<Kind> sweepKinds() {
 
 // What the study found for one kind in one cell.
 struct Measure {
-    std::string status = "ok";  // ok, or stopped (over the comparison limit)
-    double nsPerCall = NAN;
+    std::string status = "ok";    // ok, or stopped (over the comparison limit)
+    double stoppedAfter = NAN;    // for a stopped kind: the fraction of the timed calls it made
+    std::vector<double> seconds;  // the timed phase, one per round
     double comparisonsPerCall = NAN;
     int height = 0;
     double foundFraction = NAN;
 };
 
-using Stopped = std::set<std::pair<std::string, std::string>>;  // (workload, kind)
+// (workload, kind) pairs stopped at a smaller size, with how far they went there.
+using Stopped = std::map<std::pair<std::string, std::string>, double>;
 
 // A line on standard error with the processor time so far, so that a long run shows how far it is.
 template <typename... Arguments>
 void progress(const char* format, Arguments... arguments) {
     static const double begun = processorSeconds();
-    std::fprintf(stderr, "treelab [%5.0f s]: ", processorSeconds() - begun);
+    std::fprintf(stderr, "treelab %s/%d [%5.0f s]: ", build.c_str(),
+                 currentOptions ? currentOptions->process : 0, processorSeconds() - begun);
     std::fprintf(stderr, format, arguments...);
     std::fprintf(stderr, "\n");
 }
@@ -195,31 +332,53 @@ void progress(const char* format, Arguments... arguments) {
     std::exit(1);
 }
 
-// Checks every kind on the cell against std::map, then (unless only checking) times the kinds
-// that passed, interleaved.
+// A checked run, or the study's end when the map throws what std::map did not.
+template <typename Run>
+CheckedRun guarded(const Cell& cell, const std::string& kind, Run run) {
+    try {
+        return run();
+    } catch (const std::exception& error) {
+        failCell(cell, kind,
+                 std::string("it threw an exception that std::map did not: ") + error.what());
+    }
+}
+
+// Checks every kind on the cell against std::map, with counting keys and with plain ones, then
+// (unless only checking) times the kinds that passed, interleaved, and the null map where the
+// cell has one (its seconds in `nullSeconds`).
 std::vector<Measure> runCell(const Cell& cell, const std::vector<Kind>& kinds,
-                             const Options& options, Stopped& stopped) {
+                             const Options& options, Stopped& stopped,
+                             std::vector<double>& nullSeconds, long* timedCalls = nullptr) {
     std::vector<Measure> measures(kinds.size());
-    std::vector<CheckedRun> checked(kinds.size());
+    std::vector<long> checksums(kinds.size(), 0);
     CheckedRun reference = cell.checkedRun(peerKind<StdMapOf>("std::map"), 0);
-    const long limit = comparisonLimit(cell);
+    if (timedCalls != nullptr) *timedCalls = reference.operations;
+    const long limit = comparisonLimit(cell, reference);
+    auto describe = [&cell](size_t i) { return cell.describeCall(i); };
     std::vector<size_t> timed;
     for (size_t k = 0; k < kinds.size(); ++k) {
-        if (stopped.count({cell.workload(), kinds[k].name})) {
+        auto earlier = stopped.find({cell.workload(), kinds[k].name});
+        if (earlier != stopped.end()) {
             measures[k].status = "stopped";
             continue;
         }
-        try {
-            checked[k] = kinds[k].name == "std::map" ? reference : cell.checkedRun(kinds[k], limit);
-        } catch (const ComparisonLimitReached&) {
-            stopped.insert({cell.workload(), kinds[k].name});
-            measures[k].status = "stopped";
-            continue;
-        }
-        std::string difference = firstDifference(
-            reference, checked[k], [&cell](size_t i) { return cell.describeCall(i); });
+        CheckedRun run =
+            guarded(cell, kinds[k].name, [&] { return cell.checkedRun(kinds[k], limit); });
+        std::string difference = firstDifference(reference, run, describe);
         if (!difference.empty()) failCell(cell, kinds[k].name, difference);
-        const CheckedRun& run = checked[k];
+        if (run.stopped) {
+            double done = static_cast<double>(run.log.size() - run.buildCalls) /
+                          static_cast<double>(std::max(1L, reference.operations));
+            stopped[{cell.workload(), kinds[k].name}] = done;
+            measures[k].status = "stopped";
+            measures[k].stoppedAfter = done;
+            continue;
+        }
+        CheckedRun plain =
+            guarded(cell, kinds[k].name + " (plain keys)", [&] { return cell.plainRun(kinds[k]); });
+        difference = firstDifference(reference, plain, describe);
+        if (!difference.empty()) failCell(cell, kinds[k].name + " (plain keys)", difference);
+        checksums[k] = run.checksum;
         measures[k].comparisonsPerCall = static_cast<double>(run.comparisons) /
                                          static_cast<double>(std::max(1L, run.operations));
         measures[k].height = run.height;
@@ -227,24 +386,31 @@ std::vector<Measure> runCell(const Cell& cell, const std::vector<Kind>& kinds,
             static_cast<double>(run.found) / static_cast<double>(std::max(1L, run.searches));
         timed.push_back(k);
     }
-    if (options.mode == Options::check) return measures;
+    const size_t nullKind = kinds.size();  // stands for the null map in the order of a round
+    if (cell.hasNullRun()) timed.push_back(nullKind);
+    if (options.mode == Options::check) {
+        Stopwatch watch;
+        if (cell.hasNullRun()) cell.nullRun(reference, watch);
+        return measures;
+    }
 
     // The kinds in a new random order each time round, so that a burst of load from elsewhere
-    // on the machine falls on different kinds each time and the median leaves it out.
-    std::vector<std::vector<double>> seconds(kinds.size());
-    corpus::Random shuffler(seed);
-    for (int repetition = 0; repetition < options.repetitions; ++repetition) {
+    // on the machine falls on different kinds each time.
+    corpus::Random shuffler(seed + 7919 * static_cast<uint64_t>(options.process));
+    for (int round = 0; round < options.rounds; ++round) {
         for (size_t t = timed.size(); t > 1; --t) std::swap(timed[t - 1], timed[shuffler.below(t)]);
         for (size_t k : timed) {
             Stopwatch watch;
-            if (cell.timedRun(kinds[k], watch) != checked[k].checksum)
+            if (k == nullKind) {
+                cell.nullRun(reference, watch);
+                nullSeconds.push_back(watch.elapsed());
+                continue;
+            }
+            if (cell.timedRun(kinds[k], watch) != checksums[k])
                 failCell(cell, kinds[k].name, "its timed run gave another checksum");
-            seconds[k].push_back(watch.elapsed());
+            measures[k].seconds.push_back(watch.elapsed());
         }
     }
-    for (size_t k : timed)
-        measures[k].nsPerCall =
-            1e9 * median(seconds[k]) / static_cast<double>(std::max(1L, checked[k].operations));
     return measures;
 }
 
@@ -257,8 +423,8 @@ bool makeDirectories(const std::string& path) {
     return true;
 }
 
-FILE* openOutput(const Options& options, const std::string& name) {
-    std::string path = options.out + "/" + name;
+FILE* openOutput(const std::string& directory, const std::string& name) {
+    std::string path = directory + "/" + name;
     FILE* file = std::fopen(path.c_str(), "w");
     if (file == nullptr) {
         std::fprintf(stderr, "treelab: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
@@ -276,147 +442,109 @@ void closeOutput(FILE* file, const std::string& name) {
 
 std::string figure(double value, const char* format) {
     if (std::isnan(value)) return "-";
-    char text[32];
+    char text[48];
     std::snprintf(text, sizeof text, format, value);
     return text;
 }
 
-// Per workload of a family: a row per map, and per size the time per call with its ratio to
-// AVLTree, the key comparisons per call and the final height.
-void printWorkload(const std::string& workload, const std::vector<long>& sizes,
-                   const std::vector<Kind>& kinds,
-                   const std::map<long, std::vector<Measure>>& bySize) {
-    std::printf("\n%s: ns per call (ratio to AVLTree) comparisons per call, final height\n",
-                workload.c_str());
-    std::printf("%-17s", "map");
-    for (long n : sizes) std::printf(" %31s", ("n = " + std::to_string(n)).c_str());
-    std::printf("\n");
-    for (size_t k = 0; k < kinds.size(); ++k) {
-        std::printf("%-17s", kinds[k].name.c_str());
-        for (long n : sizes) {
-            const Measure& m = bySize.at(n)[k];
-            const Measure& avl = bySize.at(n)[0];
-            std::string cell;
-            if (m.status != "ok") {
-                cell = m.status;
-            } else {
-                cell = figure(m.nsPerCall, "%.1f") + " (" +
-                       figure(m.nsPerCall / avl.nsPerCall, "%.2fx") + ") " +
-                       figure(m.comparisonsPerCall, "%.1f") + " " +
-                       (m.height > 0 ? "h" + std::to_string(m.height) : "-");
-            }
-            std::printf(" %31s", cell.c_str());
-        }
-        std::printf("\n");
-    }
+std::vector<long> sizesToRun(const Family& family, const Options& options) {
+    std::vector<long> sizes;
+    for (long n : family.sizes)
+        if ((options.largest == 0 || n <= options.largest) && n >= options.smallest)
+            sizes.push_back(n);
+    if (options.mode == Options::check) sizes.resize(std::min<size_t>(sizes.size(), 1));
+    if (options.mode == Options::quick) sizes.resize(std::min<size_t>(sizes.size(), 2));
+    return sizes;
 }
 
-struct MainRow {
-    int family;
-    std::string workload;
-    long n;
-    std::vector<Measure> measures;
-};
+bool selected(const Family& family, const Options& options) {
+    return options.families.empty() || options.families.count(family.number);
+}
 
-void runFamilies(const Options& options, const std::vector<Family>& all, FILE* table,
-                 std::vector<MainRow>& mainRows) {
+// Every family's cells, checked and timed; every timed run a line of rounds.tsv, every cell's
+// counts a line of counts.tsv per kind.
+void runFamilies(const Options& options, const std::vector<Family>& all, FILE* rounds,
+                 FILE* counts) {
     std::vector<Kind> kinds = mainKinds();
-    std::fprintf(
-        table,
-        "family\tworkload\tn\tmap\tstatus\tns_per_call\tcomparisons_per_call\theight\tfound\n");
+    std::fprintf(rounds, "build\tprocess\tfamily\tworkload\tn\tmap\tround\tseconds\tcalls\n");
+    std::fprintf(counts,
+                 "build\tfamily\tworkload\tn\tmap\tstatus\tstopped_after\tcalls\t"
+                 "comparisons_per_call\theight\tfound\n");
     for (const Family& family : all) {
-        std::vector<long> sizes = family.sizes;
-        if (options.mode == Options::check) sizes.resize(1);
-        if (options.mode == Options::quick) sizes.resize(2);
-        std::printf("\n== Family %d: %s (n: %s)\n", family.number, family.title.c_str(),
-                    family.sizeName.c_str());
-        std::map<std::string, std::map<long, std::vector<Measure>>> results;
-        std::vector<std::string> order;
+        if (!selected(family, options)) continue;
         Stopped stopped;
-        for (long n : sizes) {
+        for (long n : sizesToRun(family, options)) {
             std::vector<std::unique_ptr<Cell>> cells = family.cells(n);
             for (const auto& cell : cells) {
-                progress("family %d/9, %s, n = %ld", family.number, cell->workload().c_str(), n);
-                std::vector<Measure> measures = runCell(*cell, kinds, options, stopped);
-                if (!results.count(cell->workload())) order.push_back(cell->workload());
-                results[cell->workload()][n] = measures;
+                progress("family %d, %s, n = %ld", family.number, cell->workload().c_str(), n);
+                std::vector<double> nullSeconds;
+                long timedCalls = 0;
+                std::vector<Measure> measures =
+                    runCell(*cell, kinds, options, stopped, nullSeconds, &timedCalls);
+                auto line = [&](const std::string& name, const std::vector<double>& seconds) {
+                    for (size_t r = 0; r < seconds.size(); ++r)
+                        std::fprintf(rounds, "%s\t%d\t%d\t%s\t%ld\t%s\t%zu\t%.9f\t%ld\n",
+                                     build.c_str(), options.process, family.number,
+                                     cell->workload().c_str(), n, name.c_str(), r, seconds[r],
+                                     timedCalls);
+                };
                 for (size_t k = 0; k < kinds.size(); ++k) {
                     const Measure& m = measures[k];
-                    std::fprintf(table, "%d\t%s\t%ld\t%s\t%s\t%s\t%s\t%d\t%s\n", family.number,
-                                 cell->workload().c_str(), n, kinds[k].name.c_str(),
-                                 m.status.c_str(), figure(m.nsPerCall, "%.3f").c_str(),
+                    line(kinds[k].name, m.seconds);
+                    std::fprintf(counts, "%s\t%d\t%s\t%ld\t%s\t%s\t%s\t%ld\t%s\t%d\t%s\n",
+                                 build.c_str(), family.number, cell->workload().c_str(), n,
+                                 kinds[k].name.c_str(), m.status.c_str(),
+                                 figure(m.stoppedAfter, "%.4f").c_str(), timedCalls,
                                  figure(m.comparisonsPerCall, "%.3f").c_str(), m.height,
                                  figure(m.foundFraction, "%.4f").c_str());
                 }
-                if (n == family.sweepSize || (options.mode != Options::full && n == sizes.back()))
-                    mainRows.push_back({family.number, cell->workload(), n, measures});
+                line("null map", nullSeconds);
             }
+            // Both tables up to date after every size, so that a run stopped later keeps them.
+            std::fflush(rounds);
+            std::fflush(counts);
         }
-        for (const std::string& workload : order)
-            printWorkload(workload, sizes, kinds, results[workload]);
     }
 }
 
-void printMainTable(const std::vector<MainRow>& rows) {
-    std::vector<Kind> kinds = mainKinds();
-    std::printf("\n== Ratio of processor time per call to AVLTree's, at the size of the sweep\n");
-    std::printf("%-2s %-30s %7s %9s", "", "workload", "n", "AVLTree");
-    for (size_t k = 1; k < kinds.size(); ++k) std::printf(" %16s", kinds[k].name.c_str());
-    std::printf("\n");
-    for (const MainRow& row : rows) {
-        std::printf("%-2d %-30s %7ld %7sns", row.family, row.workload.c_str(), row.n,
-                    figure(row.measures[0].nsPerCall, "%.1f").c_str());
-        for (size_t k = 1; k < kinds.size(); ++k) {
-            const Measure& m = row.measures[k];
-            std::printf(" %16s",
-                        m.status != "ok"
-                            ? m.status.c_str()
-                            : figure(m.nsPerCall / row.measures[0].nsPerCall, "%.2fx").c_str());
-        }
-        std::printf("\n");
-    }
-}
-
-// The hybrid's measuring interval and ratio limit over one workload of each family, at its sweep
-// size: its time relative to the better of AVLTree and SplayTree.
+// The hybrid's measuring interval and ratio limit over one workload of each family: its time
+// relative to the better of AVLTree and SplayTree (medians of the rounds).
 void runSweep(const Options& options, const std::vector<Family>& all, FILE* table) {
     std::vector<Kind> kinds = sweepKinds();
     std::fprintf(
         table, "family\tworkload\tn\tmaxCount\tmaxRatio\tstatus\tns_per_call\tbest_fixed\tratio\n");
-    std::printf(
-        "\n== The hybrid's settings: time relative to the better of AVLTree and SplayTree\n");
     for (const Family& family : all) {
-        long n = options.mode == Options::full    ? family.sweepSize
-                 : options.mode == Options::quick ? family.sizes[1]
-                                                  : family.sizes[0];
+        if (!selected(family, options)) continue;
+        std::vector<long> sizes = sizesToRun(family, options);
+        if (sizes.empty()) continue;
+        long n = options.mode == Options::quick ? sizes.front() : sizes.back();
+        if (options.mode == Options::full)
+            for (long size : sizes)
+                if (size <= std::min(family.sweepSize, sweepLargest)) n = size;
         for (const auto& cell : family.cells(n)) {
             if (cell->workload() != family.sweepWorkload) continue;
-            progress("sweep, family %d/9, %s, n = %ld", family.number, cell->workload().c_str(), n);
+            progress("sweep, family %d, %s, n = %ld", family.number, cell->workload().c_str(), n);
             Stopped stopped;
-            std::vector<Measure> measures = runCell(*cell, kinds, options, stopped);
-            double avl = measures[0].nsPerCall, splay = measures[1].nsPerCall;
+            std::vector<double> nullSeconds;
+            long timedCalls = 0;
+            std::vector<Measure> measures =
+                runCell(*cell, kinds, options, stopped, nullSeconds, &timedCalls);
+            auto ns = [&](const Measure& m) {
+                return 1e9 * median(m.seconds) / static_cast<double>(std::max(1L, timedCalls));
+            };
+            double avl = ns(measures[0]),
+                   splay = measures[1].status == "ok" ? ns(measures[1]) : NAN;
             double best = std::isnan(splay) ? avl : std::min(avl, splay);
-            const char* winner = std::isnan(splay) || avl <= splay ? "AVLTree" : "SplayTree";
-            std::printf("\n%d %s, n = %ld (best fixed map: %s, %s ns per call)\n", family.number,
-                        cell->workload().c_str(), n, winner, figure(best, "%.1f").c_str());
-            std::printf("%-16s", "maxCount\\maxRatio");
-            for (int maxRatio : sweepRatios) std::printf(" %8d", maxRatio);
-            std::printf("\n");
             size_t k = 2;
-            for (int maxCount : sweepCounts) {
-                std::printf("%-17d", maxCount);
+            for (int maxCount : sweepCounts)
                 for (int maxRatio : sweepRatios) {
                     const Measure& m = measures[k++];
-                    double ratio = m.nsPerCall / best;
-                    std::printf(" %8s", m.status != "ok" ? m.status.c_str()
-                                                         : figure(ratio, "%.2f").c_str());
+                    double time = m.status == "ok" ? ns(m) : NAN;
                     std::fprintf(table, "%d\t%s\t%ld\t%d\t%d\t%s\t%s\t%s\t%s\n", family.number,
                                  cell->workload().c_str(), n, maxCount, maxRatio, m.status.c_str(),
-                                 figure(m.nsPerCall, "%.3f").c_str(), figure(best, "%.3f").c_str(),
-                                 figure(ratio, "%.4f").c_str());
+                                 figure(time, "%.3f").c_str(), figure(best, "%.3f").c_str(),
+                                 figure(time / best, "%.4f").c_str());
                 }
-                std::printf("\n");
-            }
         }
     }
 }
@@ -424,7 +552,6 @@ void runSweep(const Options& options, const std::vector<Family>& all, FILE* tabl
 // Heap bytes per entry of every map holding n integer entries, inserted in random order.
 void measureMemory(long n, FILE* table) {
     std::fprintf(table, "map\tentries\theap_bytes_per_entry\tblocks_per_entry\n");
-    std::printf("\n== Heap bytes per entry, %ld integer entries (int keys and values)\n", n);
     corpus::Random random(seed);
     std::vector<int> keys = workload::evenKeysShuffled(static_cast<int>(n), random);
     for (const Kind& kind : mainKinds()) {
@@ -435,32 +562,89 @@ void measureMemory(long n, FILE* table) {
             static_cast<double>(heapCounter::liveBytes() - bytes) / static_cast<double>(n);
         double blocksPerEntry =
             static_cast<double>(heapCounter::liveBlocks() - blocks) / static_cast<double>(n);
-        std::printf("%-17s %8.1f bytes %6.2f blocks\n", kind.name.c_str(), perEntry,
-                    blocksPerEntry);
         std::fprintf(table, "%s\t%ld\t%.2f\t%.3f\n", kind.name.c_str(), n, perEntry,
                      blocksPerEntry);
     }
+}
+
+// One kind's timed phase of one cell, once, with callgrind's collection on only around it: run
+// under `valgrind --tool=callgrind --collect-atstart=no`, its totals are that phase's alone.
+int runInstructions(const std::vector<Family>& all, int familyNumber, const std::string& name,
+                    long n, const std::string& kindName) {
+    for (const Family& family : all) {
+        if (family.number != familyNumber) continue;
+        for (const auto& cell : family.cells(n)) {
+            if (cell->workload() != name) continue;
+            for (const Kind& kind : studyKinds()) {
+                if (kind.name != kindName) continue;
+                Stopwatch watch;
+                watch.onStart = [] { TREELAB_TOGGLE_COLLECT(); };
+                watch.onStop = [] { TREELAB_TOGGLE_COLLECT(); };
+                long checksum = cell->timedRun(kind, watch);
+                std::printf("%s\t%d\t%s\t%ld\t%ld\n", kindName.c_str(), familyNumber, name.c_str(),
+                            n, checksum);
+                return 0;
+            }
+        }
+    }
+    std::fprintf(stderr, "treelab: no cell \"%s\" of family %d at n = %ld with a map \"%s\"\n",
+                 name.c_str(), familyNumber, n, kindName.c_str());
+    return 2;
+}
+
+[[noreturn]] void usage() {
+    std::fprintf(stderr,
+                 "Usage: treelab [--quick | --check] [--out DIR] [--rounds R] [--process P] "
+                 "[--traces DIR] [--trace-length N] [--families LIST] [--smallest N] [--largest N] "
+                 "[--no-sweep | --sweep-only]\n"
+                 "       treelab --merge OUT DIR ...\n"
+                 "       treelab --instructions FAMILY WORKLOAD N KIND [TRACES]\n"
+                 "       treelab --list-kinds\n");
+    std::exit(2);
+}
+
+// A whole number from an argument, or the usage message.
+long number(const char* text, long least) {
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || value < least) usage();
+    return value;
 }
 
 Options parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
+        bool more = i + 1 < argc;
         if (argument == "--quick") {
             options.mode = Options::quick;
         } else if (argument == "--check") {
             options.mode = Options::check;
-        } else if (argument == "--million") {
-            options.million = true;
-        } else if (argument == "--out" && i + 1 < argc) {
+        } else if (argument == "--no-sweep") {
+            options.sweep = false;
+        } else if (argument == "--sweep-only") {
+            options.sweepOnly = true;
+        } else if (argument == "--trace-length" && more) {
+            options.traceLength = number(argv[++i], 1);
+        } else if (argument == "--out" && more) {
             options.out = argv[++i];
-        } else if (argument == "--repetitions" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
-            options.repetitions = std::atoi(argv[++i]);
+        } else if (argument == "--traces" && more) {
+            options.traces = argv[++i];
+        } else if (argument == "--rounds" && more) {
+            options.rounds = static_cast<int>(number(argv[++i], 1));
+        } else if (argument == "--process" && more) {
+            options.process = static_cast<int>(number(argv[++i], 0));
+        } else if (argument == "--smallest" && more) {
+            options.smallest = number(argv[++i], 1);
+        } else if (argument == "--largest" && more) {
+            options.largest = number(argv[++i], 1);
+        } else if (argument == "--families" && more) {
+            std::stringstream list(argv[++i]);
+            for (std::string item; std::getline(list, item, ',');)
+                options.families.insert(static_cast<int>(number(item.c_str(), 1)));
         } else {
-            std::fprintf(
-                stderr,
-                "Usage: treelab [--quick | --check] [--million] [--out DIR] [--repetitions R]\n");
-            std::exit(2);
+            usage();
         }
     }
     return options;
@@ -468,31 +652,328 @@ Options parse(int argc, char** argv) {
 
 }  // namespace
 
+int mergeResults(int argc, char** argv);
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "--merge") {
+        if (argc < 4) usage();
+        return mergeResults(argc - 2, argv + 2);
+    }
+    if ((argc == 6 || argc == 7) && std::string(argv[1]) == "--instructions") {
+        static Options options;
+        if (argc == 7) options.traces = argv[6];
+        currentOptions = &options;
+        traceLength = number(argv[4], 1);
+        return runInstructions(families(), static_cast<int>(number(argv[2], 1)), argv[3],
+                               number(argv[4], 1), argv[5]);
+    }
+    if (argc == 2 && std::string(argv[1]) == "--list-kinds") {
+        for (const Kind& kind : mainKinds()) std::printf("%s\n", kind.name.c_str());
+        return 0;
+    }
     Options options = parse(argc, argv);
+    currentOptions = &options;
+    if (options.mode == Options::check) traceLength = 1000;
+    if (options.mode == Options::quick) traceLength = 10000;
+    if (options.traceLength > 0) traceLength = options.traceLength;
     double begun = processorSeconds();
     if (options.mode != Options::check && !makeDirectories(options.out)) {
         std::fprintf(stderr, "treelab: cannot create %s: %s\n", options.out.c_str(),
                      std::strerror(errno));
         return 1;
     }
-    std::vector<Family> all = families(options);
-    FILE* cells =
-        options.mode == Options::check ? std::tmpfile() : openOutput(options, "cells.tsv");
-    std::vector<MainRow> mainRows;
-    runFamilies(options, all, cells, mainRows);
-    closeOutput(cells, "cells.tsv");
-    if (options.mode != Options::check) printMainTable(mainRows);
-    FILE* sweep =
-        options.mode == Options::check ? std::tmpfile() : openOutput(options, "sweep.tsv");
-    runSweep(options, all, sweep);
-    closeOutput(sweep, "sweep.tsv");
-    if (options.mode != Options::check) {
-        FILE* memory = openOutput(options, "memory.tsv");
-        measureMemory(options.mode == Options::full ? 1000000 : 10000, memory);
-        closeOutput(memory, "memory.tsv");
+    if (!options.traces.empty() && !makeDirectories(options.traces)) {
+        std::fprintf(stderr, "treelab: cannot create %s: %s\n", options.traces.c_str(),
+                     std::strerror(errno));
+        return 1;
     }
-    std::printf("\ntreelab: every cell agreed with std::map; %.0f s of processor time\n",
-                processorSeconds() - begun);
+    std::vector<Family> all = families();
+    // The sources of the text families come from packages: scripts/study installs them. A study
+    // that would time a family without its text stops here; the CI check leaves the family out
+    // and says so, as scripts/check does not install the study's packages.
+    struct Source {
+        int family;
+        bool present;
+        const char* what;
+    };
+    for (const Source& source :
+         {Source{8, !fixedText().empty(), "the fixed text (the package fortunes)"},
+          Source{13, !identifiers().empty(), "the C++ standard library's headers"},
+          Source{14, !paths().empty(),
+                 "the package lists of libboost1.74-dev, libstdc++-12-dev "
+                 "or libabsl-dev"}}) {
+        if (source.present || !selected(all[source.family - 1], options)) continue;
+        if (options.mode != Options::check) {
+            std::fprintf(stderr, "treelab: family %d needs %s, which is not installed\n",
+                         source.family, source.what);
+            return 1;
+        }
+        std::fprintf(stderr, "treelab: family %d left out: %s is not installed\n", source.family,
+                     source.what);
+        if (options.families.empty())
+            for (const Family& family : all) options.families.insert(family.number);
+        options.families.erase(source.family);
+    }
+    bool check = options.mode == Options::check;
+    FILE* rounds = check ? std::tmpfile() : openOutput(options.out, "rounds.tsv");
+    FILE* counts = check ? std::tmpfile() : openOutput(options.out, "counts.tsv");
+    if (!options.sweepOnly) runFamilies(options, all, rounds, counts);
+    closeOutput(rounds, "rounds.tsv");
+    closeOutput(counts, "counts.tsv");
+    // The sweep and the memory table once per study: by the full build's first process.
+    if ((options.sweep || options.sweepOnly) && !ablationBuild() && options.process == 0) {
+        FILE* sweep = check ? std::tmpfile() : openOutput(options.out, "sweep.tsv");
+        Options sweepOptions = options;
+        sweepOptions.rounds = std::min(options.rounds, 3);
+        runSweep(sweepOptions, all, sweep);
+        closeOutput(sweep, "sweep.tsv");
+        if (!check) {
+            FILE* memory = openOutput(options.out, "memory.tsv");
+            measureMemory(options.mode == Options::full ? 1000000 : 10000, memory);
+            closeOutput(memory, "memory.tsv");
+        }
+    }
+    std::printf(
+        "treelab (%s build, process %d): every cell agreed with std::map; %.0f s of "
+        "processor time\n",
+        build.c_str(), options.process, processorSeconds() - begun);
+    return 0;
+}
+
+// ---- Merging: the tables of several processes and builds, with intervals.
+
+namespace {
+
+using Row = std::vector<std::string>;
+
+std::vector<Row> readTable(const std::string& path) {
+    std::vector<Row> rows;
+    std::ifstream file(path);
+    std::string line;
+    bool header = true;
+    while (std::getline(file, line)) {
+        if (header) {
+            header = false;
+            continue;
+        }
+        Row row;
+        std::stringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');) row.push_back(field);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct CellKey {
+    int family;
+    std::string workload;
+    long n;
+    bool operator<(const CellKey& o) const {
+        return std::tie(family, n, workload) < std::tie(o.family, o.n, o.workload);
+    }
+};
+
+// seconds[build][cell][map][process][round]
+using Times =
+    std::map<std::string,
+             std::map<CellKey, std::map<std::string, std::map<int, std::map<int, double>>>>>;
+
+// Per process, the ratio of `map` to `base` round by round (rounds where both ran); with
+// `null`, each time less the null map's of the same round.
+stats::Grouped pairedRatios(const std::map<std::string, std::map<int, std::map<int, double>>>& cell,
+                            const std::string& map, const std::string& base, bool null) {
+    stats::Grouped grouped;
+    auto m = cell.find(map), b = cell.find(base), z = cell.find("null map");
+    if (m == cell.end() || b == cell.end() || (null && z == cell.end())) return grouped;
+    for (const auto& [process, rounds] : m->second) {
+        std::vector<double> ratios;
+        for (const auto& [round, seconds] : rounds) {
+            auto bp = b->second.find(process);
+            if (bp == b->second.end() || !bp->second.count(round)) continue;
+            double numerator = seconds, denominator = bp->second.at(round);
+            if (null) {
+                auto zp = z->second.find(process);
+                if (zp == z->second.end() || !zp->second.count(round)) continue;
+                numerator -= zp->second.at(round);
+                denominator -= zp->second.at(round);
+            }
+            if (denominator > 0) ratios.push_back(numerator / denominator);
+        }
+        if (!ratios.empty()) grouped.push_back(ratios);
+    }
+    return grouped;
+}
+
+std::string interval(const stats::Estimate& e) {
+    if (std::isnan(e.value)) return "-";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2fx [%.2f, %.2f]", e.value, e.low, e.high);
+    return text;
+}
+
+uint64_t seedOf(const std::string& text) {
+    return std::hash<std::string>()(text);
+}
+
+}  // namespace
+
+// treelab --merge OUT DIR ...: every DIR/rounds.tsv and DIR/counts.tsv (the full build's counts
+// are taken from the first DIR that has them), OUT/instructions.tsv when present; writes
+// OUT/ratios.tsv, OUT/ablation.tsv and OUT/tables.md.
+int mergeResults(int argc, char** argv) {
+    std::string out = argv[0];
+    Times times;
+    std::map<CellKey, std::map<std::string, Row>> counts;  // the full build's
+    std::vector<std::string> mapOrder;
+    for (int i = 1; i < argc; ++i) {
+        std::string dir = argv[i];
+        for (const Row& row : readTable(dir + "/rounds.tsv")) {
+            if (row.size() < 9) continue;
+            CellKey key{std::atoi(row[2].c_str()), row[3], std::atol(row[4].c_str())};
+            double perCall = std::atof(row[7].c_str());
+            times[row[0]][key][row[5]][std::atoi(row[1].c_str())][std::atoi(row[6].c_str())] =
+                perCall;
+        }
+        for (const Row& row : readTable(dir + "/counts.tsv")) {
+            if (row.size() < 11 || row[0] != "full") continue;
+            CellKey key{std::atoi(row[1].c_str()), row[2], std::atol(row[3].c_str())};
+            if (!counts[key].count(row[4])) counts[key][row[4]] = row;
+            if (std::find(mapOrder.begin(), mapOrder.end(), row[4]) == mapOrder.end())
+                mapOrder.push_back(row[4]);
+        }
+    }
+    if (counts.empty()) {
+        std::fprintf(stderr, "treelab: no counts.tsv of the full build in the directories given\n");
+        return 1;
+    }
+    // Instructions per call: map, family, workload, n, then Ir, Dw, D1mr, DLmr per call.
+    std::map<CellKey, std::map<std::string, Row>> instructions;
+    for (const Row& row : readTable(out + "/instructions.tsv"))
+        if (row.size() >= 8)
+            instructions[{std::atoi(row[1].c_str()), row[2], std::atol(row[3].c_str())}][row[0]] =
+                row;
+
+    FILE* ratios = std::fopen((out + "/ratios.tsv").c_str(), "w");
+    FILE* ablation = std::fopen((out + "/ablation.tsv").c_str(), "w");
+    FILE* tables = std::fopen((out + "/tables.md").c_str(), "w");
+    if (ratios == nullptr || ablation == nullptr || tables == nullptr) {
+        std::fprintf(stderr, "treelab: cannot write the merged tables in %s\n", out.c_str());
+        return 1;
+    }
+    std::fprintf(ratios,
+                 "family\tworkload\tn\tmap\tstatus\tstopped_after\tns_per_call\tratio\tlow\thigh\t"
+                 "map_only_ratio\tmap_only_low\tmap_only_high\tcomparisons_per_call\theight\t"
+                 "instructions_per_call\twrites_per_call\tl1_misses_per_call\tll_misses_per_call\t"
+                 "samples\n");
+    std::fprintf(ablation, "family\tworkload\tn\tmap\tswitched_off\tfactor\tlow\thigh\n");
+
+    const auto& full = times["full"];
+    std::fprintf(tables, "# The workload study's full tables\n\n");
+    std::string machine = slurp(out + "/machine.txt"), versions = slurp(out + "/versions.txt");
+    if (!machine.empty()) std::fprintf(tables, "## Machine\n\n```\n%s```\n\n", machine.c_str());
+    if (!versions.empty())
+        std::fprintf(tables, "## Package versions\n\n```\n%s```\n\n", versions.c_str());
+    std::fprintf(tables,
+                 "Each cell: the median over every round of every process of the map's time "
+                 "relative to AVLTree's in the same round, and its bootstrap 95%% interval "
+                 "(processes, then rounds, drawn with replacement). Then key comparisons per "
+                 "timed call; where measured, callgrind's instructions per call (Ir) and "
+                 "simulated last-level misses per call. Text families also give the ratio of the "
+                 "map-only times (each time less the null map's of the same round).\n");
+    int family = -1;
+    for (const auto& [key, byMap] : counts) {
+        if (key.family != family) {
+            family = key.family;
+            std::fprintf(tables, "\n## Family %d\n", family);
+        }
+        std::fprintf(tables, "\n### %s, n = %ld\n\n", key.workload.c_str(), key.n);
+        std::fprintf(tables,
+                     "| map | ns per call | ratio to AVLTree | map-only ratio | "
+                     "comparisons per call | height | instructions per call | LL misses "
+                     "per call |\n|---|---|---|---|---|---|---|---|\n");
+        auto cellTimes = full.find(key);
+        for (const std::string& map : mapOrder) {
+            auto found = byMap.find(map);
+            if (found == byMap.end()) continue;
+            const Row& c = found->second;
+            stats::Estimate ratio, mapOnly;
+            double ns = NAN;
+            size_t samples = 0;
+            if (cellTimes != full.end() && c[5] == "ok") {
+                stats::Grouped g = pairedRatios(cellTimes->second, map, "AVLTree", false);
+                samples = stats::flatten(g).size();
+                ratio = stats::medianWithInterval(g, seedOf(map + key.workload));
+                stats::Grouped g2 = pairedRatios(cellTimes->second, map, "AVLTree", true);
+                if (!g2.empty()) mapOnly = stats::medianWithInterval(g2, seedOf(map + "null"));
+                std::vector<double> seconds;
+                auto m = cellTimes->second.find(map);
+                if (m != cellTimes->second.end())
+                    for (const auto& [p, rounds] : m->second)
+                        for (const auto& [r, t] : rounds) seconds.push_back(t);
+                ns = 1e9 * stats::median(seconds) / std::max(1.0, std::atof(c[7].c_str()));
+            }
+            Row ins(8, "-");
+            auto ic = instructions.find(key);
+            if (ic != instructions.end() && ic->second.count(map)) ins = ic->second.at(map);
+            std::string status = c[5] == "ok"  ? "ok"
+                                 : c[6] == "-" ? "stopped at a smaller size"
+                                               : "stopped after " +
+                                                     figure(100 * std::atof(c[6].c_str()), "%.1f") +
+                                                     "% of the calls";
+            std::fprintf(
+                ratios,
+                "%d\t%s\t%ld\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%"
+                "s\t%zu\n",
+                key.family, key.workload.c_str(), key.n, map.c_str(), c[5].c_str(), c[6].c_str(),
+                figure(ns, "%.2f").c_str(), figure(ratio.value, "%.4f").c_str(),
+                figure(ratio.low, "%.4f").c_str(), figure(ratio.high, "%.4f").c_str(),
+                figure(mapOnly.value, "%.4f").c_str(), figure(mapOnly.low, "%.4f").c_str(),
+                figure(mapOnly.high, "%.4f").c_str(), c[8].c_str(), c[9].c_str(), ins[4].c_str(),
+                ins[5].c_str(), ins[6].c_str(), ins[7].c_str(), samples);
+            std::fprintf(tables, "| %s | %s | %s | %s | %s | %s | %s | %s |\n", map.c_str(),
+                         c[5] == "ok" ? figure(ns, "%.1f").c_str() : status.c_str(),
+                         map == "AVLTree" ? "1" : interval(ratio).c_str(),
+                         interval(mapOnly).c_str(), c[8].c_str(), c[9] == "0" ? "-" : c[9].c_str(),
+                         ins[4].c_str(), ins[7].c_str());
+        }
+    }
+
+    // What each technique of the engine contributes: per map of this library, its time relative
+    // to the common reference peer, without the technique over with it.
+    std::fprintf(tables,
+                 "\n## What each engine technique contributes\n\nPer map of this library: its time "
+                 "with the technique switched off at build time relative to its time with it, each "
+                 "measured as a ratio to `%s` (which no switch changes) within the rounds of its "
+                 "own build's processes; above 1, the technique saves time.\n",
+                 referencePeer());
+    for (const auto& [buildName, cells] : times) {
+        if (buildName == "full") continue;
+        for (const auto& [key, byMap] : cells) {
+            auto fullCell = full.find(key);
+            if (fullCell == full.end()) continue;
+            for (const auto& [map, unused] : byMap) {
+                (void)unused;
+                if (map == referencePeer() || map == "null map") continue;
+                stats::Grouped off = pairedRatios(byMap, map, referencePeer(), false);
+                stats::Grouped on = pairedRatios(fullCell->second, map, referencePeer(), false);
+                if (off.empty() || on.empty()) continue;
+                stats::Estimate e =
+                    stats::ratioOfMedians(off, on, seedOf(buildName + map + key.workload));
+                std::fprintf(ablation, "%d\t%s\t%ld\t%s\t%s\t%.4f\t%.4f\t%.4f\n", key.family,
+                             key.workload.c_str(), key.n, map.c_str(), buildName.c_str(), e.value,
+                             e.low, e.high);
+            }
+        }
+    }
+    std::fclose(ablation);
+    std::fclose(ratios);
+    std::fclose(tables);
     return 0;
 }

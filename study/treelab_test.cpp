@@ -4,16 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "studyCells.h"
 #include "studyKinds.h"
+#include "studyStats.h"
 #include "textWorkloads.h"
 #include "workloads.h"
 
@@ -36,10 +41,22 @@ private:
 // Every integer workload, at a size where each finishes at once.
 std::vector<IntWorkload> everyIntWorkload(int n) {
     using namespace workload;
-    return {uniformHits(n, 1),       uniformMisses(n, 1),      zipfHits(n, 0.8, 1),
-            zipfHits(n, 1.2, 1),     driftingHotSet(n, 64, 1), driftingHotSet(n, 1024, 1),
-            repeatedRuns(n, 4, 1),   sequentialPasses(n, 1),   sortedThenMisses(n, 1),
-            dynamicMix(n, false, 1), dynamicMix(n, true, 1)};
+    return {uniformHits(n, 1),
+            uniformMisses(n, 1),
+            zipfHits(n, 0.8, 1),
+            zipfHits(n, 1.2, 1),
+            driftingHotSet(n, 64, 1),
+            driftingHotSet(n, 1024, 1),
+            repeatedRuns(n, 4, 1),
+            sequentialPasses(n, 1),
+            sequentialPasses(n, 1, true),
+            sortedThenMisses(n, 1),
+            sortedThenMisses(n, 1, true),
+            dynamicMix(n, false, 1),
+            dynamicMix(n, true, 1),
+            lruStackDistance(n, 1.2, 1),
+            churnOfHotKeys(n, 1),
+            pageLookups("pages", {5, 9, 5, 5, 70, 9, 1}, 7)};
 }
 
 TEST(StudyWorkloads, AskFindAndRemoveOnlyOfPresentKeysAndInsertOnlyAbsentOnes) {
@@ -128,11 +145,246 @@ TEST(StudyCheck, ComparesTheFinalContentsOfTextMaps) {
 
 TEST(StudyLimit, StopsAMoveToRootTreeOnSortedKeysButNotABalancedOne) {
     IntCell cell(workload::sortedThenMisses(10000, 2), 10000);
-    const long limit = comparisonLimit(cell);
-    EXPECT_THROW(cell.checkedRun(treeKind<SplayTree>("SplayTree"), limit), ComparisonLimitReached);
+    CheckedRun reference = cell.checkedRun(stdMap, 0);
+    const long limit = comparisonLimit(cell, reference);
+    CheckedRun splay = cell.checkedRun(treeKind<SplayTree>("SplayTree"), limit);
+    EXPECT_TRUE(splay.stopped);
+    // It stopped part-way through the timed phase, and agreed with std::map as far as it went.
+    EXPECT_GT(splay.log.size(), splay.buildCalls);
+    EXPECT_LT(splay.log.size() - splay.buildCalls, static_cast<size_t>(reference.operations));
+    EXPECT_EQ(firstDifference(reference, splay, nullptr), "");
     CheckedRun avl = cell.checkedRun(treeKind<AVLTree>("AVLTree"), limit);
+    EXPECT_FALSE(avl.stopped);
     EXPECT_LT(avl.comparisons, 20 * avl.operations);
     EXPECT_LE(avl.height, 17);
+}
+
+TEST(StudyLimit, CountsOnlyTheTimedPhase) {
+    // A build phase of n shuffled insertions and removals costs a balanced tree about 2n log2(n)
+    // comparisons; a limit that only the build phase would exceed must not stop the run.
+    IntCell cell(workload::sortedThenMisses(2000, 4, true), 2000);
+    CheckedRun reference = cell.checkedRun(stdMap, 0);
+    CheckedRun avl = cell.checkedRun(treeKind<AVLTree>("AVLTree"), 0);
+    ASSERT_FALSE(avl.stopped);
+    CheckedRun limited = cell.checkedRun(treeKind<AVLTree>("AVLTree"), avl.comparisons);
+    EXPECT_FALSE(limited.stopped);
+    CheckedRun tooTight = cell.checkedRun(treeKind<AVLTree>("AVLTree"), avl.comparisons / 2);
+    EXPECT_TRUE(tooTight.stopped);
+    EXPECT_EQ(reference.buildCalls, 4000u);
+}
+
+// The kinds the study times, and a map whose plain-key path answers wrongly.
+template <typename K>
+class WrongForTexts : public StdMapOf<K> {
+public:
+    int find(K key) override {
+        int value = StdMapOf<K>::find(key);
+        // twinscan ends every phrase with a space.
+        if constexpr (std::is_same_v<K, std::string>) return key == "b " ? value + 1 : value;
+        return value;
+    }
+};
+
+TEST(StudyCheck, ThePlainKeyRunCatchesWhatCountingKeysDoNot) {
+    std::vector<std::string> words = {"a", "b", "c", "b", "a", "b"};
+    VocabularyCell cell("words", workload::vocabularyText(words, 6, false, false, 1), 6);
+    CheckedRun reference = cell.checkedRun(stdMap, 0);
+    Kind wrong = peerKind<WrongForTexts>("wrong");
+    EXPECT_EQ(firstDifference(reference, cell.checkedRun(wrong, 0), nullptr), "");
+    // insert(a); contains(b), insert(b); contains(c), insert(c); contains(b), then find(b).
+    EXPECT_EQ(firstDifference(reference, cell.plainRun(wrong), [](size_t) { return "x"; }),
+              "call 6 (x) gave 2, std::map gave 1");
+}
+
+TEST(StudyKinds, EveryKindAgreesWithStdMapOnEveryCallOfEveryIntegerWorkload) {
+    for (const IntWorkload& steps : everyIntWorkload(300)) {
+        IntCell cell(steps, 300);
+        CheckedRun reference = cell.checkedRun(stdMap, 0);
+        for (const Kind& kind : studyKinds()) {
+            SCOPED_TRACE(steps.name + " on " + kind.name);
+            EXPECT_EQ(firstDifference(reference, cell.checkedRun(kind, 0), nullptr), "");
+            EXPECT_EQ(firstDifference(reference, cell.plainRun(kind), nullptr), "");
+        }
+    }
+}
+
+TEST(StudyKinds, PooledPeersKeepTheirNodesInBlocksOfTheirOwn) {
+    SlotPool pool(40);
+    EXPECT_EQ(pool.bytesPerSlot() % alignof(std::max_align_t), 0u);
+    std::vector<void*> slots;
+    for (int i = 0; i < 100; ++i) slots.push_back(pool.take());
+    // 4 + 8 + 16 + 32 + 64 slots: five blocks for a hundred nodes, the first slot of each block
+    // on a cache line.
+    EXPECT_EQ(pool.blockCount(), 5u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(slots[0]) % 64, 0u);
+    EXPECT_EQ(std::set<void*>(slots.begin(), slots.end()).size(), slots.size());
+    pool.giveBack(slots[17]);
+    pool.giveBack(slots[3]);
+    EXPECT_EQ(pool.take(), slots[3]);  // the last freed first
+    EXPECT_EQ(pool.take(), slots[17]);
+    for (void* slot : slots) pool.giveBack(slot);
+}
+
+TEST(StudyKinds, AllocatorCopiesShareOneMapsPool) {
+    PoolAllocator<int> a;
+    PoolAllocator<double> b(a);
+    PoolAllocator<int> c;
+    EXPECT_TRUE(a == PoolAllocator<int>(b));
+    EXPECT_FALSE(a == c);
+    int* p = a.allocate(1);
+    PoolAllocator<int>(b).deallocate(p, 1);
+    EXPECT_EQ(a.allocate(1), p);  // the slot freed through the copy is handed out again
+}
+
+TEST(StudyWorkloads, LruDistanceReusesRecentKeysMoreOftenThanFarOnes) {
+    // Exponent 2: most lookups take a key of the last few looked up; they are all present keys.
+    IntWorkload steps = workload::lruStackDistance(2000, 2.0, 3);
+    std::vector<int> recent;
+    int withinEight = 0;
+    for (const Step& step : steps.operations) {
+        auto at = std::find(recent.rbegin(), recent.rend(), step.key);
+        if (at != recent.rend() && at - recent.rbegin() < 8) ++withinEight;
+        recent.push_back(step.key);
+    }
+    EXPECT_EQ(steps.operations.size(), 8000u);
+    EXPECT_GT(withinEight, 0.6 * 8000);
+    CheckedRun run = IntCell(steps, 2000).checkedRun(stdMap, 0);
+    EXPECT_EQ(run.found, run.searches);
+}
+
+TEST(StudyWorkloads, LruDistanceOneRepeatsTheLastKey) {
+    // With a steep exponent almost every distance is 1: the key looked up just before.
+    IntWorkload steps = workload::lruStackDistance(500, 40.0, 3);
+    size_t repeats = 0;
+    for (size_t i = 1; i < steps.operations.size(); ++i)
+        repeats += steps.operations[i].key == steps.operations[i - 1].key;
+    EXPECT_GT(repeats, steps.operations.size() * 99 / 100);
+}
+
+TEST(StudyWorkloads, ChurnRemovesPopularKeysAndInsertsFreshOnes) {
+    IntWorkload steps = workload::churnOfHotKeys(1000, 5);
+    std::map<Call, long> calls;
+    for (const Step& step : steps.operations) ++calls[step.call];
+    EXPECT_EQ(calls[Call::insert], calls[Call::remove]);
+    EXPECT_GT(calls[Call::remove], 0);
+    // Removals go mostly to the popular ranks, so most removed keys had been looked up before.
+    std::set<int> lookedUp;
+    long removedAfterLookup = 0;
+    for (const Step& step : steps.operations) {
+        if (step.call == Call::find) lookedUp.insert(step.key);
+        if (step.call == Call::remove) removedAfterLookup += lookedUp.count(step.key);
+    }
+    EXPECT_GT(removedAfterLookup, calls[Call::remove] / 2);
+}
+
+TEST(StudyWorkloads, PageLookupsInsertAtFirstTouchAndKeepAddressOrder) {
+    IntWorkload steps = workload::pageLookups("p", {700, 3, 700, 42, 3}, 5);
+    std::vector<std::pair<Call, int>> expected = {
+        {Call::insert, 2}, {Call::insert, 0}, {Call::find, 2}, {Call::insert, 1}, {Call::find, 0}};
+    ASSERT_EQ(steps.operations.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(steps.operations[i].call, expected[i].first);
+        EXPECT_EQ(steps.operations[i].key, expected[i].second);
+    }
+}
+
+TEST(StudyWorkloads, LackeyTracesGiveDataPagesWithoutImmediateRepeats) {
+    std::string trace =
+        "==1== Lackey\nI  04000000,3\n L 04001008,8\n S 04001ff0,8\n M 04002000,4\n"
+        " L 1fff000010,8\nI  04000003,2\n L 1fff000018,8\n X bad\n L zz\n";
+    FILE* file = fmemopen(trace.data(), trace.size(), "r");
+    std::vector<std::uint64_t> pages = workload::pagesFromLackey(file, 100);
+    std::fclose(file);
+    EXPECT_EQ(pages, (std::vector<std::uint64_t>{0x4001, 0x4002, 0x1fff000}));
+    file = fmemopen(trace.data(), trace.size(), "r");
+    EXPECT_EQ(workload::pagesFromLackey(file, 2).size(), 2u);
+    std::fclose(file);
+}
+
+TEST(StudyWorkloads, IdentifiersSkipCommentsLiteralsAndNumbers) {
+    std::vector<std::string> found;
+    workload::appendIdentifiers(
+        "int _a1 = 0x1f; // skip me\n/* and me */ char c = 'x'; s = \"no \\\" no\"; b2", found);
+    EXPECT_EQ(found, (std::vector<std::string>{"int", "_a1", "char", "c", "s", "b2"}));
+}
+
+TEST(StudyCells, UpsertCountsEveryWordOnceAndAgreesAcrossMaps) {
+    std::vector<std::string> words = {"x", "y", "x", "x", "z", "y"};
+    VocabularyCell cell("upsert", workload::vocabularyText(words, 6, false, false, 1), 6,
+                        Counting::upsert);
+    CheckedRun reference = cell.checkedRun(stdMap, 0);
+    EXPECT_EQ(reference.checksum, 3);  // three distinct words
+    // find fails and insert follows for each new word; a repeated word is one find.
+    EXPECT_EQ(reference.log.size(), 3u * 2 + 3);
+    for (const Kind& kind : studyKinds()) {
+        SCOPED_TRACE(kind.name);
+        EXPECT_EQ(firstDifference(reference, cell.checkedRun(kind, 0), nullptr), "");
+        EXPECT_EQ(firstDifference(reference, cell.plainRun(kind), nullptr), "");
+    }
+}
+
+TEST(StudyCells, TheNullMapReplaysTheRecordedCalls) {
+    std::vector<long> log = {1, 0, failedCall, 7};
+    size_t cursor = 0;
+    ReplayMap map(&log, &cursor, {{"a", 1}});
+    EXPECT_TRUE(map.contains("q"));
+    map.insert("q", 1);
+    EXPECT_THROW(map.find("r"), std::runtime_error);
+    EXPECT_EQ(map.find("s"), 7);
+    EXPECT_THROW(map.find("t"), std::logic_error);  // more calls than recorded
+    std::unique_ptr<Queue<Pair<std::string, int>>> inOrder(map.getInOrder());
+    EXPECT_EQ(inOrder->dequeue().first, "a");
+}
+
+TEST(StudyCells, NullRunsOfTextCellsFollowTheRecordToItsEnd) {
+    // A null run that made other calls than the record would throw (more calls than recorded)
+    // or leave the record unfinished; both cells run it over std::map's own record.
+    ComparisonCell comparison("c", workload::documentsWithSharedFraction(3, 400, 0.2, 2), 400);
+    VocabularyCell vocabulary("v", workload::vocabularyText({"a", "b", "a"}, 3, false, false, 1),
+                              3);
+    for (const Cell* cell : std::vector<const Cell*>{&comparison, &vocabulary}) {
+        CheckedRun reference = cell->checkedRun(stdMap, 0);
+        Stopwatch watch;
+        EXPECT_NO_THROW(cell->nullRun(reference, watch));
+        reference.log.pop_back();
+        EXPECT_THROW(cell->nullRun(reference, watch), std::logic_error);
+    }
+}
+
+TEST(StudyStats, MedianAndQuantiles) {
+    EXPECT_EQ(stats::median({3, 1, 2}), 2);
+    EXPECT_EQ(stats::median({4, 1, 2, 3}), 2.5);
+    EXPECT_TRUE(std::isnan(stats::median({})));
+    EXPECT_DOUBLE_EQ(stats::quantile({0, 10}, 0.25), 2.5);
+}
+
+TEST(StudyStats, IntervalsCoverTheMedianAndWidenWithSpread) {
+    stats::Grouped tight = {{1.10, 1.11, 1.09, 1.10, 1.12}, {1.10, 1.08, 1.11, 1.10, 1.09}};
+    stats::Grouped wide = {{0.6, 1.6, 0.9, 1.4, 1.1}, {0.7, 1.5, 1.0, 1.3, 0.8}};
+    stats::Estimate t = stats::medianWithInterval(tight, 1), w = stats::medianWithInterval(wide, 1);
+    EXPECT_LE(t.low, t.value);
+    EXPECT_GE(t.high, t.value);
+    EXPECT_FALSE(t.containsOne());
+    EXPECT_TRUE(w.containsOne());
+    EXPECT_GT(w.high - w.low, 5 * (t.high - t.low));
+}
+
+TEST(StudyStats, AProcessApartFromTheOthersWidensTheInterval) {
+    // Rounds agree within each process, but one process sits far from the rest: resampling
+    // processes must show it, resampling rounds alone would not.
+    stats::Grouped samples = {{1.0, 1.0, 1.0}, {1.0, 1.0, 1.0}, {2.0, 2.0, 2.0}};
+    stats::Estimate e = stats::medianWithInterval(samples, 3);
+    EXPECT_EQ(e.value, 1.0);
+    EXPECT_EQ(e.high, 2.0);
+}
+
+TEST(StudyStats, RatioOfMediansOfTwoBuilds) {
+    stats::Grouped off = {{2.0, 2.1, 1.9}, {2.0, 2.0, 2.1}};
+    stats::Grouped on = {{1.0, 1.05, 0.95}, {1.0, 1.0, 1.0}};
+    stats::Estimate e = stats::ratioOfMedians(off, on, 2);
+    EXPECT_DOUBLE_EQ(e.value, 2.0);
+    EXPECT_GT(e.low, 1.7);
+    EXPECT_LT(e.high, 2.3);
 }
 
 }  // namespace

@@ -51,6 +51,13 @@ inline std::vector<int> evenKeysShuffled(int n, Random& random) {
     return keys;
 }
 
+// How many calls a lookup workload times: 4n below 10^5 entries, n from there on, where a cell's
+// dozen maps, each checked twice and timed in fifteen rounds, would otherwise take most of the
+// study's time.
+inline long lookupCount(long n) {
+    return n >= 100000 ? n : 4 * n;
+}
+
 inline std::vector<Step> insertions(const std::vector<int>& keys) {
     std::vector<Step> steps;
     steps.reserve(keys.size());
@@ -62,14 +69,15 @@ inline IntWorkload uniformHits(int n, uint64_t seed) {
     Random random(seed);
     std::vector<int> keys = evenKeysShuffled(n, random);
     IntWorkload w{"uniform hits", insertions(keys), {}};
-    for (long i = 0; i < 4L * n; ++i) w.operations.push_back({Call::find, keys[random.below(n)]});
+    for (long i = 0; i < lookupCount(n); ++i)
+        w.operations.push_back({Call::find, keys[random.below(n)]});
     return w;
 }
 
 inline IntWorkload uniformMisses(int n, uint64_t seed) {
     Random random(seed);
     IntWorkload w{"uniform misses", insertions(evenKeysShuffled(n, random)), {}};
-    for (long i = 0; i < 4L * n; ++i)
+    for (long i = 0; i < lookupCount(n); ++i)
         w.operations.push_back({Call::contains, 2 * static_cast<int>(random.below(n)) - 1});
     return w;
 }
@@ -90,7 +98,7 @@ inline IntWorkload zipfHits(int n, double exponent, uint64_t seed) {
     char label[48];
     std::snprintf(label, sizeof label, "zipf %.1f", exponent);
     IntWorkload w{label, insertions(keys), {}};
-    for (long i = 0; i < 4L * n; ++i) {
+    for (long i = 0; i < lookupCount(n); ++i) {
         double u = random.unit() * total;
         size_t rank =
             std::lower_bound(cumulative.begin(), cumulative.end(), u) - cumulative.begin();
@@ -99,14 +107,16 @@ inline IntWorkload zipfHits(int n, double exponent, uint64_t seed) {
     return w;
 }
 
-// 90% of the lookups go to a hot set of k keys, redrawn every 16k lookups; the rest are uniform.
+// 90% of the lookups go to a hot set of k keys, the rest are uniform over all keys. The hot set is
+// drawn (k keys, uniformly, with repetition) before the first timed call and drawn anew before
+// every 16k-th call after it, counting every timed call, hot and uniform alike.
 inline IntWorkload driftingHotSet(int n, int k, uint64_t seed) {
     Random random(seed);
     std::vector<int> keys = evenKeysShuffled(n, random);
     IntWorkload w{"hot set " + std::to_string(k), insertions(keys), {}};
     std::vector<int> hot(std::min(k, n));
     const long period = 16L * k;
-    for (long i = 0; i < 4L * n; ++i) {
+    for (long i = 0; i < lookupCount(n); ++i) {
         if (i % period == 0)
             for (int& key : hot) key = keys[random.below(n)];
         int key = random.below(10) < 9 ? hot[random.below(hot.size())] : keys[random.below(n)];
@@ -120,28 +130,44 @@ inline IntWorkload repeatedRuns(int n, int run, uint64_t seed) {
     Random random(seed);
     std::vector<int> keys = evenKeysShuffled(n, random);
     IntWorkload w{"runs of " + std::to_string(run), insertions(keys), {}};
-    while (w.operations.size() < 4 * static_cast<size_t>(n)) {
+    while (w.operations.size() < static_cast<size_t>(lookupCount(n))) {
         int key = keys[random.below(n)];
         for (int r = 0; r < run; ++r) w.operations.push_back({Call::find, key});
     }
     return w;
 }
 
-// Every key in ascending order, three passes.
-inline IntWorkload sequentialPasses(int n, uint64_t seed) {
+// Every key in ascending order, three passes. The tree is built by inserting the keys in random
+// order, or in key order (`builtInKeyOrder`), which also lays the nodes out in memory in key
+// order, so that a pass walks memory forward and the hardware's prefetcher follows it.
+inline IntWorkload sequentialPasses(int n, uint64_t seed, bool builtInKeyOrder = false) {
     Random random(seed);
-    IntWorkload w{"sequential passes", insertions(evenKeysShuffled(n, random)), {}};
+    std::vector<int> keys = evenKeysShuffled(n, random);
+    if (builtInKeyOrder) std::sort(keys.begin(), keys.end());
+    IntWorkload w{builtInKeyOrder ? "sequential, built in key order" : "sequential passes",
+                  insertions(keys),
+                  {}};
     for (int pass = 0; pass < 3; ++pass)
         for (int i = 0; i < n; ++i) w.operations.push_back({Call::find, 2 * i});
     return w;
 }
 
-// Timed from the start: the keys inserted in ascending order, then uniform misses.
-inline IntWorkload sortedThenMisses(int n, uint64_t seed) {
+// Timed from the start: the keys inserted in ascending order, then uniform misses. Inserted so into
+// a fresh map, the nodes lie in memory in key order. With `memoryShuffled`, the untimed build first
+// inserts the same keys in random order and removes them all in another random order: a pool (or
+// the heap) hands the freed slots back last freed first, so the sorted insertion that follows
+// places its nodes in memory in random order.
+inline IntWorkload sortedThenMisses(int n, uint64_t seed, bool memoryShuffled = false) {
     Random random(seed);
-    IntWorkload w{"sorted then misses", {}, {}};
+    IntWorkload w{memoryShuffled ? "sorted, memory shuffled" : "sorted then misses", {}, {}};
+    if (memoryShuffled) {
+        std::vector<int> keys = evenKeysShuffled(n, random);
+        w.build = insertions(keys);
+        shuffle(keys, random);
+        for (int key : keys) w.build.push_back({Call::remove, key});
+    }
     for (int i = 0; i < n; ++i) w.operations.push_back({Call::insert, 2 * i});
-    for (long i = 0; i < 4L * n; ++i)
+    for (long i = 0; i < lookupCount(n); ++i)
         w.operations.push_back({Call::contains, 2 * static_cast<int>(random.below(n)) - 1});
     return w;
 }
@@ -176,7 +202,7 @@ private:
 // so far and each removal takes the oldest, a sliding window.
 inline IntWorkload dynamicMix(int n, bool increasing, uint64_t seed) {
     Random random(seed);
-    const long total = 4L * n;
+    const long total = lookupCount(n);
     const int universe = increasing ? static_cast<int>(n + total + 1) : 8 * n;
     KeySet present(universe);
     IntWorkload w{increasing ? "mix of rising keys" : "mix of random keys", {}, {}};
@@ -208,6 +234,113 @@ inline IntWorkload dynamicMix(int n, bool increasing, uint64_t seed) {
                                 : static_cast<int>(random.below(universe));
             w.operations.push_back({Call::contains, key});
         }
+    }
+    return w;
+}
+
+// Temporal locality by LRU stack distance: every key sits in a stack of recency, and each lookup
+// takes the key at distance d from the top (d = 1 is the key looked up last) and moves it to the
+// top. d is drawn with P(d) proportional to d^-exponent on 1..n, so most lookups reuse a recent
+// key and some reach far back, the way reuse distances of real programs are distributed. The stack
+// starts in the order of insertion (random key order).
+inline IntWorkload lruStackDistance(int n, double exponent, uint64_t seed) {
+    Random random(seed);
+    std::vector<int> keys = evenKeysShuffled(n, random);
+    char label[48];
+    std::snprintf(label, sizeof label, "LRU distance %.1f", exponent);
+    IntWorkload w{label, insertions(keys), {}};
+    const long lookups = lookupCount(n);
+    // Times of last use: slot t of the Fenwick tree is 1 while the key used at time t has not been
+    // used since. The key at distance d is the one at the d-th largest live time.
+    const long times = n + lookups + 1;
+    std::vector<int> tree(times + 1, 0), keyAt(times + 1, 0);
+    std::vector<long> lastUse(2 * static_cast<size_t>(n), 0);
+    auto add = [&](long t, int delta) {
+        for (; t <= times; t += t & -t) tree[t] += delta;
+    };
+    long step = 1;
+    for (int i = n - 1; i >= 0; --i) {  // the first inserted ends on top
+        keyAt[step] = keys[i];
+        lastUse[keys[i]] = step;
+        add(step++, 1);
+    }
+    int top = 1;
+    while (top * 2 <= times) top *= 2;
+    // Inverse of the distribution P(d) ~ d^-exponent on [1, n + 1) as a continuous law.
+    const double a = 1 - exponent, span = std::pow(n + 1.0, a) - 1;
+    for (long i = 0; i < lookups; ++i) {
+        double u = random.unit();
+        long d = std::abs(a) < 1e-9 ? static_cast<long>(std::pow(n + 1.0, u))
+                                    : static_cast<long>(std::pow(1 + u * span, 1 / a));
+        d = std::max(1L, std::min<long>(d, n));
+        // The time with exactly n - d + 1 live times up to it: the d-th most recent.
+        long rank = n - d + 1, position = 0;
+        for (int bit = top; bit > 0; bit /= 2)
+            if (position + bit <= times && tree[position + bit] < rank) {
+                position += bit;
+                rank -= tree[position];
+            }
+        int key = keyAt[position + 1];
+        add(lastUse[key], -1);
+        keyAt[step] = key;
+        lastUse[key] = step;
+        add(step++, 1);
+        w.operations.push_back({Call::find, key});
+    }
+    return w;
+}
+
+// Churn that removes hot keys: popularity follows ranks with Zipf weight 1 / rank, each rank held
+// by one key. Of the timed calls, about four in five look up the key of a drawn rank; the rest come
+// in pairs that remove the key of a drawn rank (so mostly a popular key) and give that rank to a
+// fresh key, inserted at once. Popularity moves to keys the map has never seen.
+inline IntWorkload churnOfHotKeys(int n, uint64_t seed) {
+    Random random(seed);
+    std::vector<int> keys = evenKeysShuffled(n, random);
+    std::vector<int> byRank = keys;
+    shuffle(byRank, random);
+    std::vector<double> cumulative(n);
+    double total = 0;
+    for (int rank = 1; rank <= n; ++rank) cumulative[rank - 1] = total += 1.0 / rank;
+    IntWorkload w{"churn of hot keys", insertions(keys), {}};
+    int fresh = 2 * n + 1;  // odd keys above the even ones: never present before
+    auto drawRank = [&] {
+        double u = random.unit() * total;
+        size_t rank =
+            std::lower_bound(cumulative.begin(), cumulative.end(), u) - cumulative.begin();
+        return std::min<size_t>(rank, n - 1);
+    };
+    while (w.operations.size() < static_cast<size_t>(lookupCount(n))) {
+        size_t rank = drawRank();
+        if (random.below(10) < 8) {
+            w.operations.push_back({Call::find, byRank[rank]});
+        } else {
+            w.operations.push_back({Call::remove, byRank[rank]});
+            byRank[rank] = fresh;
+            fresh += 2;
+            w.operations.push_back({Call::insert, byRank[rank]});
+        }
+    }
+    return w;
+}
+
+// A page trace as a page table sees it: each page number in access order is looked up, and
+// inserted the first time it is met (timed from the start: the map fills as the program touches
+// memory). Page numbers are replaced by their rank among the trace's distinct pages, which keeps
+// their order and fits them in an int.
+inline IntWorkload pageLookups(const std::string& name, const std::vector<std::uint64_t>& pages,
+                               size_t count) {
+    count = std::min(count, pages.size());
+    std::vector<std::uint64_t> distinct(pages.begin(), pages.begin() + count);
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    IntWorkload w{name, {}, {}};
+    std::vector<bool> seen(distinct.size(), false);
+    for (size_t i = 0; i < count; ++i) {
+        int key = static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), pages[i]) -
+                                   distinct.begin());
+        w.operations.push_back({seen[key] ? Call::find : Call::insert, key});
+        seen[key] = true;
     }
     return w;
 }
