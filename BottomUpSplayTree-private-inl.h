@@ -8,8 +8,5 @@
 #include "BottomUpSplayTree.h"
 #include "detail/splaying.h"
 
-namespace twinscan {}  // namespace twinscan
-
-#include "detail/splaying.h"
 
 #endif

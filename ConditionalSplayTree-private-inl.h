@@ -8,8 +8,5 @@
 #include "ConditionalSplayTree.h"
 #include "detail/partialSplaying.h"
 
-namespace twinscan {}  // namespace twinscan
-
-#include "detail/partialSplaying.h"
 
 #endif

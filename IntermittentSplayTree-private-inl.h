@@ -8,8 +8,5 @@
 #include "IntermittentSplayTree.h"
 #include "detail/partialSplaying.h"
 
-namespace twinscan {}  // namespace twinscan
-
-#include "detail/partialSplaying.h"
 
 #endif

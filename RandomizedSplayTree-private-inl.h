@@ -8,8 +8,5 @@
 #include "RandomizedSplayTree.h"
 #include "detail/randomizedSplaying.h"
 
-namespace twinscan {}  // namespace twinscan
-
-#include "detail/randomizedSplaying.h"
 
 #endif

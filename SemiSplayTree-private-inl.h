@@ -8,8 +8,5 @@
 #include "SemiSplayTree.h"
 #include "detail/semiSplaying.h"
 
-namespace twinscan {}  // namespace twinscan
-
-#include "detail/semiSplaying.h"
 
 #endif
