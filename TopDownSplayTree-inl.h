@@ -25,6 +25,7 @@ void TopDownSplayTree<K, V, Compare>::insert(K key, V value) {
     using namespace twinscan::detail;
     if (this->root == nullptr) {
         this->root = this->nodes.create(std::move(key), std::move(value));
+        twinscan::detail::countLinkWrites(1);
         ++this->size;
         return;
     }

@@ -40,6 +40,7 @@ void TopDownSplayTree<K, V, Compare>::attachAboveRoot(Node* added, int order) {
     childOn(added, opposite(keySide)) = top;
     childOn(top, keySide) = nullptr;
     this->root = added;
+    twinscan::detail::countLinkWrites(4);
     ++this->size;
 }
 
@@ -54,7 +55,9 @@ void TopDownSplayTree<K, V, Compare>::removeRoot() {
         this->root = removed->left;
         twinscan::detail::topDownSplay(this->root, twinscan::detail::AfterEveryKey{});
         this->root->right = removed->right;
+        twinscan::detail::countLinkWrites(1);
     }
+    twinscan::detail::countLinkWrites(1);
     this->nodes.destroy(removed);
     --this->size;
 }

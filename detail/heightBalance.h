@@ -76,6 +76,7 @@ Node* balanceNode(Node* current) {
     Side taller = balanceFactor > 1 ? Side::left : Side::right;
     Node* tallChild = childOn(current, taller);
     assert(tallChild != nullptr && "the taller side of an unbalanced node has a child");
+    countLinkWrites(1);  // the caller stores the new top of the subtree
     if (storedHeight(childOn(tallChild, taller)) <
         storedHeight(childOn(tallChild, opposite(taller))))
         return rotateGrandchildUp(current, taller, KeepHeights{});

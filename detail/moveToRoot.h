@@ -45,10 +45,13 @@ void moveToRoot(TreePath<Node>& path, const Node* found, Upkeep upkeep) {
         Side other = opposite(step->side);
         childOn(ancestor, step->side) = childOn(target, other);
         childOn(target, other) = ancestor;
+        countRotations(1);
+        countLinkWrites(2);
         upkeep.refresh(ancestor);
         if (step == first) break;
     }
     *first->link = target;
+    countLinkWrites(1);
     upkeep.refresh(target);
 }
 

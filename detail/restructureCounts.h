@@ -4,8 +4,10 @@
 // What the maps' shape changes cost, counted in units another machine can check: rotations and
 // link writes. A rotation is one single rotation (a double rotation, a zig-zig and a zig-zag
 // count two each, as they are two single rotations; a fused move-to-root counts one per level it
-// lifts). A link write is one store to a node's left or right link or to a map's root, by any
-// operation: hanging a new leaf, a removal's splice, every rotation and splay step.
+// lifts). A link write is one store to a node's left or right link or to a map's root, as the code
+// makes it: hanging a new leaf, a removal's splice, every rotation and splay step, and the
+// top-down splay's assembly (which rewrites the top's links even when nothing moved). Moves,
+// clear and teardown are not counted.
 //
 // The counts are compiled in only when TWINSCAN_COUNT_RESTRUCTURING is defined (the study's
 // counting build); otherwise the count calls are empty and the maps' code is what it was. They

@@ -45,6 +45,7 @@ void semiSplayFromDepth(TreePath<Node>& path, int depth, Upkeep upkeep) {
             *grandparent.link = rotateUp(*grandparent.link, first, upkeep);
         else
             *grandparent.link = rotateGrandchildUp(*grandparent.link, first, upkeep);
+        countLinkWrites(1);
     }
 }
 

@@ -52,8 +52,12 @@ void splayToTop(TreePath<Node>& path, TwoLevels twoLevels, OneLevel oneLevel) {
         PathStep<Node>& grandparent = path.at(depth - 2);
         Side second = path.at(depth - 1).side;
         *grandparent.link = twoLevels(*grandparent.link, grandparent.side, second);
+        countLinkWrites(1);
     }
-    if (depth == 1) *path.at(0).link = oneLevel(*path.at(0).link, path.at(0).side);
+    if (depth == 1) {
+        *path.at(0).link = oneLevel(*path.at(0).link, path.at(0).side);
+        countLinkWrites(1);
+    }
 }
 
 // The same splaying for the node that the first `depth` steps of `path` lead to (at most all of
@@ -94,15 +98,20 @@ void splayFromDepth(TreePath<Node>& path, int depth, Upkeep upkeep) {
             upkeep.refresh(p);
             upkeep.refresh(g);
         }
+        countRotations(2);
+        countLinkWrites(4);
     }
     if (depth == 1) {  // zig at the top
         Node* p = *top[0].link;
         Side s = top[0].side;
         childOn(p, s) = childOn(x, opposite(s));
         childOn(x, opposite(s)) = p;
+        countRotations(1);
+        countLinkWrites(2);
         upkeep.refresh(p);
     }
     *top[0].link = x;
+    countLinkWrites(1);
     upkeep.refresh(x);
 }
 

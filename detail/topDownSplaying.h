@@ -59,11 +59,14 @@ int topDownSplay(Node*& top, Order order) {
                 break;
             }
         }
+        // (Hanging the first node of a tree writes a local, not a link.)
         if (side == Side::left) {
             *rightEnd = t;
+            countLinkWrites(rightEnd != &rightTree);
             rightEnd = &t->left;
         } else {
             *leftEnd = t;
+            countLinkWrites(leftEnd != &leftTree);
             leftEnd = &t->right;
         }
         t = childOn(t, side);
@@ -74,6 +77,7 @@ int topDownSplay(Node*& top, Order order) {
     t->left = leftTree;
     t->right = rightTree;
     top = t;
+    countLinkWrites(3 + (leftEnd != &leftTree) + (rightEnd != &rightTree));
     return toward;
 }
 

@@ -227,6 +227,7 @@ protected:
         beforeAttach();
         Node* added = nodes.create(std::move(key), std::move(value));
         *link = added;
+        countLinkWrites(1);
         ++size;
         afterAttach(added);
         return true;

@@ -23,6 +23,7 @@
 
 #include "keyOrder.h"
 #include "nodePool.h"
+#include "restructureCounts.h"
 
 namespace twinscan::detail {
 
@@ -224,7 +225,8 @@ struct LinksOnly {
 
 // The one single rotation: lifts the child of `top` on `side` into top's place and returns it;
 // top becomes its child on the other side. The lower node is refreshed before the upper one.
-// Only the three links that change are written.
+// Only the three links that change are written: two here, and the one the caller stores the lifted
+// node in (which the caller counts).
 /*
            top                 lifted            (side = left; the mirror image for right)
           /   \               /     \
@@ -238,6 +240,8 @@ Node* rotateUp(Node* top, Side side, Upkeep upkeep) {
     assert(lifted != nullptr && "a rotation lifts a child that exists");
     childOn(top, side) = childOn(lifted, opposite(side));
     childOn(lifted, opposite(side)) = top;
+    countRotations(1);
+    countLinkWrites(2);
     upkeep.refresh(top);
     upkeep.refresh(lifted);
     return lifted;
@@ -258,6 +262,7 @@ Node* rotateUp(Node* top, Side side, Upkeep upkeep) {
 template <typename Node, typename Upkeep>
 Node* rotateGrandchildUp(Node* top, Side first, Upkeep upkeep) {
     childOn(top, first) = rotateUp(childOn(top, first), opposite(first), upkeep);
+    countLinkWrites(1);
     return rotateUp(top, first, upkeep);
 }
 
@@ -271,6 +276,7 @@ Node* attachLeaf(Node** top, K&& key, V&& value, TreePath<Node>& path, int& size
     if (*link != nullptr) return nullptr;
     Node* added = nodes.create(std::forward<K>(key), std::forward<V>(value));
     *link = added;
+    countLinkWrites(1);
     ++size;
     return added;
 }
@@ -317,12 +323,14 @@ bool removeNode(Node** top, const K& key, TreePath<Node>& path, int& size, NodeP
         successor->right = removed->right;
         upkeep.inherit(successor, removed);
         *link = successor;
+        countLinkWrites(4);
         // The step below the removed node's level went through its right link, now the
         // successor's.
         if (path.depth() > removedDepth + 1) path.at(removedDepth + 1).link = &successor->right;
     } else {
         Node* child = removed->left != nullptr ? removed->left : removed->right;
         *vacated = child != nullptr ? replaceChild(child) : nullptr;
+        countLinkWrites(1);
     }
     nodes.destroy(removed);
     --size;
