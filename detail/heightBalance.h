@@ -60,6 +60,32 @@ struct KeepHeights {
     void inherit(Node* heir, const Node* removed) const {
         heir->height = removed->height;
     }
+
+    // A lift keeps the heights of the lifted node's two subtrees of the moment in hand: a
+    // lowered ancestor's new child on the lift's side is the lifted node's old subtree on the
+    // other side, whose height is known, so only its kept child's height is read; and the
+    // ancestor, with the height just computed, becomes that subtree. The heights stored are those
+    // of refreshing every node as it moves.
+    template <typename Node>
+    struct Lift {
+        int leftHeight;
+        int rightHeight;
+
+        explicit Lift(const Node* lifted)
+            : leftHeight(storedHeight(lifted->left)), rightHeight(storedHeight(lifted->right)) {}
+
+        template <Side side>
+        void lowered(Node* ancestor) {
+            constexpr Side other = opposite(side);
+            int& moved = other == Side::left ? leftHeight : rightHeight;
+            int kept = storedHeight(childOn<other>(ancestor));
+            moved = (kept > moved ? kept : moved) + 1;
+            ancestor->height = moved;
+        }
+        void arrived(Node* lifted) {
+            lifted->height = (leftHeight < rightHeight ? rightHeight : leftHeight) + 1;
+        }
+    };
 };
 
 // The AVL step for one node: recompute its height and, when one side is more than one level

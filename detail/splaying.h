@@ -60,6 +60,31 @@ void splayToTop(TreePath<Node>& path, TwoLevels twoLevels, OneLevel oneLevel) {
     }
 }
 
+// The two-level steps of the fused splay below, for a grandparent g, parent p and node x, with p
+// on `side` of g: x takes g's place. The sides are fixed when the code is compiled, so each link
+// read or written is one plain access.
+template <Side side, typename Node, typename Upkeep>
+void zigZigFused(Node* x, Node* p, Node* g, Upkeep upkeep) {  // x on `side` of p too
+    constexpr Side other = opposite(side);
+    childOn<side>(g) = childOn<other>(p);
+    childOn<side>(p) = childOn<other>(x);
+    childOn<other>(p) = g;
+    childOn<other>(x) = p;
+    upkeep.refresh(g);
+    upkeep.refresh(p);
+}
+
+template <Side side, typename Node, typename Upkeep>
+void zigZagFused(Node* x, Node* p, Node* g, Upkeep upkeep) {  // x on the other side of p
+    constexpr Side other = opposite(side);
+    childOn<other>(p) = childOn<side>(x);
+    childOn<side>(g) = childOn<other>(x);
+    childOn<side>(x) = p;
+    childOn<other>(x) = g;
+    upkeep.refresh(p);
+    upkeep.refresh(g);
+}
+
 // The same splaying for the node that the first `depth` steps of `path` lead to (at most all of
 // them): the node a search found or added, or, with one step fewer, the last node it reached (its
 // miss) or the parent of what a removal changed. Only links change; the steps' own links stay
@@ -81,22 +106,16 @@ void splayFromDepth(TreePath<Node>& path, int depth, Upkeep upkeep) {
         const PathStep<Node>& toX = top[depth - 1];       // from p to x
         Node* g = *toParent.link;
         Node* p = *toX.link;
-        Side s = toParent.side;
-        Side o = opposite(s);
-        if (toX.side == s) {  // zig-zig: x takes g's place, p below it, g below p
-            childOn(g, s) = childOn(p, o);
-            childOn(p, s) = childOn(x, o);
-            childOn(p, o) = g;
-            childOn(x, o) = p;
-            upkeep.refresh(g);
-            upkeep.refresh(p);
-        } else {  // zig-zag: x takes g's place, with p and g as its children
-            childOn(p, o) = childOn(x, s);
-            childOn(g, s) = childOn(x, o);
-            childOn(x, s) = p;
-            childOn(x, o) = g;
-            upkeep.refresh(p);
-            upkeep.refresh(g);
+        if (toParent.side == Side::left) {
+            if (toX.side == Side::left)
+                zigZigFused<Side::left>(x, p, g, upkeep);
+            else
+                zigZagFused<Side::left>(x, p, g, upkeep);
+        } else {
+            if (toX.side == Side::right)
+                zigZigFused<Side::right>(x, p, g, upkeep);
+            else
+                zigZagFused<Side::right>(x, p, g, upkeep);
         }
         countRotations(2);
         countLinkWrites(4);

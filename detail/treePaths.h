@@ -30,7 +30,7 @@ namespace twinscan::detail {
 // The side a descent goes on from a node; the rules below are written once for both sides.
 enum class Side : unsigned char { left, right };
 
-inline Side opposite(Side side) {
+constexpr Side opposite(Side side) {
     return side == Side::left ? Side::right : Side::left;
 }
 
@@ -47,6 +47,17 @@ struct NodeKeepsHeight<Node, std::void_t<decltype(std::declval<Node&>().height)>
 template <typename Node>
 Node*& childOn(Node* node, Side side) {
     return side == Side::left ? node->left : node->right;
+}
+
+// The same for a side known when the code is compiled: the field itself, with no choice to make.
+// The restructuring loops branch once on a step's side and then use these, so that each link
+// they read or write is one plain access.
+template <Side side, typename Node>
+Node*& childOn(Node* node) {
+    if constexpr (side == Side::left)
+        return node->left;
+    else
+        return node->right;
 }
 
 // Asks for both children of a node that a descent has reached, before the comparison that picks
@@ -213,11 +224,21 @@ Node** descendToSuccessor(Node** link, TreePath<Node>& path) {
 }
 
 // What a map keeps in its nodes besides keys, values and links: nothing, for the splay tree. An
-// upkeep recomputes a node's own data from its children (`refresh`), and lets a node that takes
-// another's place take over that node's data too (`inherit`).
+// upkeep recomputes a node's own data from its children (`refresh`), lets a node that takes
+// another's place take over that node's data too (`inherit`), and says what a node lifted to the
+// top keeps in hand on its way (`Lift`: made for the lifted node, told `lowered<side>` of each
+// ancestor it passes, whose child on `side` it was, and `arrived` at the top).
 struct LinksOnly {
     template <typename Node>
     void refresh(Node*) const {}
+
+    template <typename Node>
+    struct Lift {
+        explicit Lift(const Node*) {}
+        template <Side side>
+        void lowered(Node*) {}
+        void arrived(Node*) {}
+    };
 
     template <typename Node>
     void inherit(Node*, const Node*) const {}
