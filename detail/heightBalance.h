@@ -114,7 +114,7 @@ Node* balanceNode(Node* current) {
 // may stop once a repaired subtree is as tall as before: nothing above it can change. The shapes
 // and heights are those of repairing every node.
 template <typename Node>
-bool balanceUntilSettled(Node*& top, Side) {
+bool balanceUntilSettled(Node*& top) {
     int heightBefore = top->height;
     top = balanceNode(top);
     return top->height != heightBefore;
@@ -123,14 +123,14 @@ bool balanceUntilSettled(Node*& top, Side) {
 // The same step for a tree that may be further out of balance (as splaying leaves it): every node
 // of the path is balanced, up to the top.
 template <typename Node>
-bool balanceEvery(Node*& top, Side) {
+bool balanceEvery(Node*& top) {
     top = balanceNode(top);
     return true;
 }
 
 // Only the heights along the path, for a change that moved no node into another's place.
 template <typename Node>
-bool refreshHeight(Node*& top, Side) {
+bool refreshHeight(Node*& top) {
     computeHeightFromChildren(top);
     return true;
 }

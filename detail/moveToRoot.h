@@ -51,14 +51,15 @@ void moveToRoot(TreePath<Node>& path, const Node* found, Upkeep upkeep) {
     PathStep<Node>* step = path.end();
     if (step == first) return;
     --step;
-    Node* target = childOn(*step->link, step->side);
+    Node** below = path.stop();  // the link, in the ancestor, that held the target's place
+    Node* target = *below;
     assert(target == found && "the path leads to the node to lift");
     (void)found;
     (void)upkeep;
     typename Upkeep::template Lift<Node> carried(target);
     for (;; --step) {
         Node* ancestor = *step->link;
-        if (step->side == Side::left) {
+        if (below == &ancestor->left) {
             lowerBelow<Side::left>(target, ancestor);
             carried.template lowered<Side::left>(ancestor);
         } else {
@@ -68,6 +69,7 @@ void moveToRoot(TreePath<Node>& path, const Node* found, Upkeep upkeep) {
         countRotations(1);
         countLinkWrites(2);
         if (step == first) break;
+        below = step->link;
     }
     *first->link = target;
     countLinkWrites(1);
