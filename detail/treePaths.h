@@ -224,6 +224,69 @@ Node* findNode(Node* current, const K& key) {
     return nullptr;
 }
 
+// Where a search for a key ends, and how deep: the node holding the key (null when absent) and
+// the depth of that node, or of the empty place where the key would hang (0: the top). Found by a
+// descent that records nothing and changes nothing, for the lookups that restructure in a pass of
+// their own from the top (moveToRoot.h, splaying.h).
+template <typename Node>
+struct SearchEnd {
+    Node* found;
+    int depth;
+};
+
+template <typename Node, typename K>
+SearchEnd<Node> searchToEnd(Node* current, const K& key) {
+    SearchKey<K, typename Node::Order> sought(key);
+    int depth = 0;
+    while (current != nullptr) {
+        prefetchChildren(current);
+        int order = sought.orderAt(current);
+        if (order == 0) break;
+        current = order < 0 ? current->left : current->right;
+        ++depth;
+    }
+    return {current, depth};
+}
+
+// The nodes that a pass down from the top takes off a search path, on two trees: those smaller than
+// the key, each hung as the right child of the one before, and those larger, each hung as the
+// left child of the one before. `join` puts the node where the pass stopped on top, its own
+// subtrees at the two trees' open ends and the trees as its subtrees.
+template <typename Node>
+class SplitTrees {
+public:
+    SplitTrees() = default;
+    SplitTrees(const SplitTrees&) = delete;
+    SplitTrees& operator=(const SplitTrees&) = delete;
+
+    // Hangs `node`, from which the search goes on to `side`, on the tree of the other side; its
+    // child on `side` is the open end now.
+    template <Side side>
+    void hang(Node* node) {
+        Node**& end = side == Side::left ? largerEnd : smallerEnd;
+        *end = node;
+        countLinkWrites(end != &smaller && end != &larger);  // the first node is a local's
+        end = &childOn<side>(node);
+    }
+
+    void join(Node*& top, Node* node) {
+        *smallerEnd = node->left;
+        *largerEnd = node->right;
+        node->left = smaller;
+        node->right = larger;
+        top = node;
+        countLinkWrites(3);
+        countLinkWrites(smallerEnd != &smaller);
+        countLinkWrites(largerEnd != &larger);
+    }
+
+private:
+    Node* smaller = nullptr;
+    Node** smallerEnd = &smaller;
+    Node* larger = nullptr;
+    Node** largerEnd = &larger;
+};
+
 // Continues a path from the node at `*link`, which has a right child, down to its in-order
 // successor (the leftmost node of the right subtree), and returns the link that holds it.
 template <typename Node>
