@@ -27,7 +27,7 @@ void SplayTree<K, V, Compare>::update(K key, V value) {
         if (found.found == nullptr)
             throw std::runtime_error(twinscan::detail::errorText::splayUpdate);
         found.found->value = std::move(value);
-        liftFromTop(key, found.depth);
+        liftFromTop(key, found.found, found.depth);
     } else {
         Node* found = this->locateOrThrow(key, twinscan::detail::errorText::splayUpdate);
         found->value = std::move(value);
@@ -42,7 +42,7 @@ V SplayTree<K, V, Compare>::find(K key) {
         if (found.found == nullptr)
             throw std::runtime_error(twinscan::detail::errorText::splayFind);
         V value = twinscan::detail::copyOfValue(found.found->value);
-        liftFromTop(key, found.depth);
+        liftFromTop(key, found.found, found.depth);
         return value;
     } else {
         Node* found = this->locateOrThrow(key, twinscan::detail::errorText::splayFind);

@@ -39,7 +39,7 @@ bool SplayTree<K, V, Compare>::containsInSubtree(const K& key) {
     if constexpr (liftsFromTheTop) {
         SearchEnd found = searchFromTop(key);
         if (found.found == nullptr) return false;
-        liftFromTop(key, found.depth);
+        liftFromTop(key, found.found, found.depth);
         return true;
     } else {
         Node* found = twinscan::detail::locate(&this->root, key, this->path);
@@ -61,8 +61,8 @@ typename SplayTree<K, V, Compare>::SearchEnd SplayTree<K, V, Compare>::searchFro
 }
 
 template <typename K, typename V, typename Compare>
-void SplayTree<K, V, Compare>::liftFromTop(const K& key, int depth) {
-    twinscan::detail::moveToRootFromTop(this->root, depth, Sought(key));
+void SplayTree<K, V, Compare>::liftFromTop(const K& key, Node* found, int depth) {
+    twinscan::detail::moveToRootFromTop(this->root, found, depth, Sought(key));
 }
 
 // Plain search-tree removal: nothing is splayed, and the top changes only when its own key goes.

@@ -86,7 +86,7 @@ private:
     // A lookup's search, recording nothing (it may be followed by a change of shape, as a
     // recorded descent is); then the same lift for the key's node at `depth`, from the top.
     SearchEnd searchFromTop(const K& key);
-    void liftFromTop(const K& key, int depth);
+    void liftFromTop(const K& key, Node* found, int depth);
     void removeFromSubtree(const K& key);
     // Lifts `target`, the child of `parent` on `side` (zig), or the grandchild reached by `side`
     // and then `next` (zig-zig or zig-zag), to the top of parent's subtree, and returns it.

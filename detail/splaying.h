@@ -150,8 +150,8 @@ void splayFromDepth(TreePath<Node>& path, int depth, Upkeep upkeep) {
 // a step below built. So the pass takes the path from the top in the same pairs (the odd level
 // first, on its own) and hangs what each step leaves on the two trees of a split (SplitTrees): the
 // shapes are those of splaying bottom-up. `sought` is the key searched for, asked of each of the
-// `depth` nodes above the splayed one; its comparison must not throw, as the caller's search has
-// compared the same keys already.
+// `depth` nodes above `target`, the node to splay; its comparison must not throw, as the caller's
+// search has compared the same keys already.
 template <Side side, typename Node, typename Sought>
 Node* splayPairFromTop(Node* top, const Sought& sought, SplitTrees<Node>& trees) {
     constexpr Side other = opposite(side);
@@ -169,10 +169,10 @@ Node* splayPairFromTop(Node* top, const Sought& sought, SplitTrees<Node>& trees)
 }
 
 template <typename Node, typename Sought>
-void splayFromTop(Node*& top, int depth, const Sought& sought) {
+void splayFromTop(Node*& top, Node* target, int depth, const Sought& sought) {
     static_assert(noexcept(sought.orderAt(top)), "the pass down compares without throwing");
     if (depth == 0) return;
-    SplitTrees<Node> trees;
+    SplitTrees<Node> trees(target);
     Node* node = top;
     if (depth % 2 == 1) {  // the single rotation that splaying makes last, at the top
         if (sought.orderAt(node) < 0) {
@@ -189,8 +189,10 @@ void splayFromTop(Node*& top, int depth, const Sought& sought) {
         else
             node = splayPairFromTop<Side::right>(node, sought, trees);
     }
+    assert(node == target && "the pass ends at the node to splay");
+    (void)node;
     countRotations(static_cast<unsigned long long>(depth));
-    trees.join(top, node);
+    trees.join(top);
 }
 
 }  // namespace twinscan::detail

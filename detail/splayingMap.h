@@ -68,8 +68,8 @@ struct FullSplay {
         splayFromDepth(path, depth, LinksOnly{});
     }
     template <typename Node, typename Sought>
-    static void fromTop(Node*& top, int depth, const Sought& sought) {
-        splayFromTop(top, depth, sought);
+    static void fromTop(Node*& top, Node* target, int depth, const Sought& sought) {
+        splayFromTop(top, target, depth, sought);
     }
 };
 
@@ -100,7 +100,7 @@ public:
             SearchEnd<Node> end = searchFromTop(key);
             if (end.found == nullptr) throw std::runtime_error(texts.update);
             end.found->value = std::move(value);
-            restructureFromTop(key, end.depth);
+            restructureFromTop(key, end.found, end.depth);
         } else {
             Node* found = this->locateOrThrow(key, texts.update);
             found->value = std::move(value);
@@ -112,7 +112,7 @@ public:
             SearchEnd<Node> end = searchFromTop(key);
             if (end.found == nullptr) throw std::runtime_error(texts.find);
             V value = copyOfValue(end.found->value);
-            restructureFromTop(key, end.depth);
+            restructureFromTop(key, end.found, end.depth);
             return value;
         } else {
             Node* found = this->locateOrThrow(key, texts.find);
@@ -125,7 +125,11 @@ public:
         if constexpr (looksUpFromTheTop) {
             SearchEnd<Node> end = searchFromTop(key);
             bool found = end.found != nullptr;
-            restructureFromTop(key, found || end.depth == 0 ? end.depth : end.depth - 1);
+            // A miss splays the last node it passed (none, at depth 0, in an empty map).
+            if (found || end.depth == 0)
+                restructureFromTop(key, end.found, end.depth);
+            else
+                restructureFromTop(key, end.last, end.depth - 1);
             return found;
         } else {
             Node* found = locate(&this->root, key, this->path);
@@ -190,8 +194,9 @@ private:
         this->path.changed();
         return searchToEnd(this->root, key);
     }
-    void restructureFromTop(const K& key, int depth) {
-        if (rule.splaysAt(depth)) Rule::Restructure::fromTop(this->root, depth, Sought(key));
+    void restructureFromTop(const K& key, Node* target, int depth) {
+        if (rule.splaysAt(depth))
+            Rule::Restructure::fromTop(this->root, target, depth, Sought(key));
     }
 };
 

@@ -57,8 +57,8 @@ TEST(RestructureCounts, CountWhatEachRuleDoes) {
         {"splay insertion", maker<SplayTree<int, int>>(), {1, 2},
          [](IntMap& m) { m.insert(3, 3); }, 1, 4, {3, 2, 1}},
         // Move-to-root from depth 2, as a lookup makes it, in one pass from the top: 3 starts the
-        // larger nodes' tree (a local), 2 hangs below it, then the found node's old right
-        // subtree at the open end, its two links and the root.
+        // larger nodes' tree in the found node's right link, 2 hangs below it, then the found
+        // node's old subtrees at the two open ends, and the root.
         {"move-to-root from depth 2", maker<SplayTree<int, int>>(), {1, 2, 3},
          [](IntMap& m) { (void)m.contains(1); }, 2, 5, {1, 3, 2}},
         // The hybrid lifts along its recorded path: a rotation per level, two links each, and the
@@ -69,8 +69,8 @@ TEST(RestructureCounts, CountWhatEachRuleDoes) {
         {"bottom-up insertion", maker<BottomUpSplayTree<int, int>>(), {1, 2},
          [](IntMap& m) { m.insert(3, 3); }, 1, 4, {3, 2, 1}},
         // A lookup's zig-zig from the top: the rotation of 3 below 2 (two links), 2 starts the
-        // larger nodes' tree (a local), then the open end, the found node's two links and the
-        // root.
+        // larger nodes' tree in the found node's right link, then the found node's old subtrees
+        // at the two open ends, and the root.
         {"bottom-up zig-zig", maker<BottomUpSplayTree<int, int>>(), {1, 2, 3},
          [](IntMap& m) { (void)m.find(1); }, 2, 6, {1, 2, 3}},
         // Top-down: the zig-zig's rotation (two links), then the assembly: the right tree's open

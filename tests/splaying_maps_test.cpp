@@ -493,11 +493,12 @@ void expectBothWaysAlike(BST<int, int>& plain, BST<MayThrowKey, int>& mayThrow) 
                 b = mayThrow.contains(key);
         }
         ASSERT_EQ(a, b) << "call " << i;
-        if (i % 500 == 0 || i == 19999)
+        if (i % 500 == 0 || i == 19999) {
             ASSERT_EQ(keysOf(plain.getPreOrder()), preOrderNumbers(mayThrow)) << "call " << i;
-        else if (plain.getSize() > 0)
+        } else if (plain.getSize() > 0) {
             ASSERT_EQ(keysOf(plain.getPreOrder()).front(), preOrderNumbers(mayThrow).front())
                 << "call " << i;
+        }
     }
 }
 
