@@ -37,15 +37,23 @@ namespace twinscan::detail {
 template <typename Node, typename Upkeep>
 void semiSplayFromDepth(TreePath<Node>& path, int depth, Upkeep upkeep) {
     assert(depth <= path.depth() && "the semi-splayed node lies on the recorded path");
+    PathStep<Node>* const steps = path.begin();
+    Node** below = path.linkAt(depth);  // the link that held the walk's node of the moment
     for (; depth >= 2; depth -= 2) {
-        Node** grandparent = path.at(depth - 2).link;
-        Side first = path.sideAt(depth - 2);
-        Side second = path.sideAt(depth - 1);
-        if (first == second)
-            *grandparent = rotateUp(*grandparent, first, upkeep);
+        Node** toGrandparent = steps[depth - 2].link;
+        Node** toParent = steps[depth - 1].link;  // a field of the grandparent
+        Node* grandparent = *toGrandparent;
+        Node* parent = *toParent;
+        if (toParent == &grandparent->left)
+            *toGrandparent = below == &parent->left
+                                 ? rotateUp<Side::left>(grandparent, upkeep)
+                                 : rotateGrandchildUp<Side::left>(grandparent, upkeep);
         else
-            *grandparent = rotateGrandchildUp(*grandparent, first, upkeep);
+            *toGrandparent = below == &parent->right
+                                 ? rotateUp<Side::right>(grandparent, upkeep)
+                                 : rotateGrandchildUp<Side::right>(grandparent, upkeep);
         countLinkWrites(1);
+        below = toGrandparent;
     }
 }
 

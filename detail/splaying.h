@@ -47,17 +47,21 @@ Node* splayGrandchildUp(Node* top, Side first, Side second, Upkeep upkeep) {
 // child (an odd depth). Each returns the new top of the subtree it changed.
 template <typename Node, typename TwoLevels, typename OneLevel>
 void splayToTop(TreePath<Node>& path, TwoLevels twoLevels, OneLevel oneLevel) {
+    PathStep<Node>* const steps = path.begin();
     int depth = path.depth();
+    Node** below = path.stop();  // the link that held the splayed node's place of the moment
     for (; depth >= 2; depth -= 2) {
-        Node** grandparent = path.at(depth - 2).link;
-        Side first = path.sideAt(depth - 2);
-        Side second = path.sideAt(depth - 1);
-        *grandparent = twoLevels(*grandparent, first, second);
+        Node** toGrandparent = steps[depth - 2].link;
+        Node** toParent = steps[depth - 1].link;  // a field of the grandparent
+        Node* grandparent = *toGrandparent;
+        *toGrandparent =
+            twoLevels(grandparent, sideTo(grandparent, toParent), sideTo(*toParent, below));
         countLinkWrites(1);
+        below = toGrandparent;
     }
     if (depth == 1) {
-        Side side = path.sideAt(0);
-        *path.at(0).link = oneLevel(*path.at(0).link, side);
+        Node* top = *steps[0].link;
+        *steps[0].link = oneLevel(top, sideTo(top, below));
         countLinkWrites(1);
     }
 }

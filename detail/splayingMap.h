@@ -2,9 +2,12 @@
 #define TWINSCAN_SPLAYINGMAP_H
 
 // What the bottom-up splaying maps share: the operations of the interface, written once over a
-// rule that says, after each successful access, whether to restructure and how. Every access
-// descends once, recording its path (treePaths.h); the rule then gets the depth of the node that
-// the access would splay and, if it says so, restructures the path up from that node.
+// rule that says, after each successful access, whether to restructure and how. Insertions and
+// removals descend once, recording their path (treePaths.h), and restructure along it. Lookups
+// (find, update, contains) of a rule that splays fully, with keys whose comparison cannot throw,
+// search without recording and splay in a second pass from the top (splayFromTop, the same
+// shapes): recording a path costs more than comparing its keys again in cache. The rule gets the
+// depth of the node that the access would splay and, if it says so, restructures from that node.
 //
 // Which node an access splays:
 //  - insert: the new leaf;

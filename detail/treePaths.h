@@ -76,6 +76,12 @@ void prefetchChildren(const Node* node) {
 #endif
 }
 
+// The side of `node` whose field is `next`, one of its two links.
+template <typename Node>
+Side sideTo(const Node* node, Node* const* next) {
+    return next == &node->left ? Side::left : Side::right;
+}
+
 // One level of a recorded path: the link that holds a node. The side the descent went on to is not
 // stored: the next level's link is a field of this level's node, so its address says which one
 // (TreePath::sideAt). Fields never move, so the address says it even after nodes above have moved.
@@ -146,10 +152,7 @@ public:
     // The side the descent went on to from the node that now holds the place at `depth` (above
     // the stop). Valid while that place holds the node the descent passed, or one that took its
     // place with its fields' meaning: a rule asks it only of places it has not yet restructured.
-    Side sideAt(int depth) {
-        Node* node = *at(depth).link;
-        return linkAt(depth + 1) == &node->left ? Side::left : Side::right;
-    }
+    Side sideAt(int depth) { return sideTo(*at(depth).link, linkAt(depth + 1)); }
 
     // Applies `step(link)` to the recorded links, deepest first, for as long as it says to go on: a
     // step changes the subtree in `link` and returns false once nothing above it can need a
@@ -358,6 +361,28 @@ Node* rotateUp(Node* top, Side side, Upkeep upkeep) {
     upkeep.refresh(top);
     upkeep.refresh(lifted);
     return lifted;
+}
+
+// The same two rotations for a side known when the code is compiled (each link one plain access).
+template <Side side, typename Node, typename Upkeep>
+Node* rotateUp(Node* top, Upkeep upkeep) {
+    constexpr Side other = opposite(side);
+    Node* lifted = childOn<side>(top);
+    assert(lifted != nullptr && "a rotation lifts a child that exists");
+    childOn<side>(top) = childOn<other>(lifted);
+    childOn<other>(lifted) = top;
+    countRotations(1);
+    countLinkWrites(2);
+    upkeep.refresh(top);
+    upkeep.refresh(lifted);
+    return lifted;
+}
+
+template <Side first, typename Node, typename Upkeep>
+Node* rotateGrandchildUp(Node* top, Upkeep upkeep) {
+    childOn<first>(top) = rotateUp<opposite(first)>(childOn<first>(top), upkeep);
+    countLinkWrites(1);
+    return rotateUp<first>(top, upkeep);
 }
 
 // The double rotation: lifts the grandchild of `top` reached by `first` and then the other side,
