@@ -38,29 +38,21 @@ template <typename Node, typename Upkeep>
 void semiSplayFromDepth(TreePath<Node>& path, int depth, Upkeep upkeep) {
     assert(depth <= path.depth() && "the semi-splayed node lies on the recorded path");
     PathStep<Node>* const steps = path.begin();
-    Node** below = path.linkAt(depth);  // the link that held the walk's node of the moment
     for (; depth >= 2; depth -= 2) {
         Node** toGrandparent = steps[depth - 2].link;
-        Node** toParent = steps[depth - 1].link;  // a field of the grandparent
-        Node* grandparent = *toGrandparent;
-        Node* parent = *toParent;
-        if (toParent == &grandparent->left)
-            *toGrandparent = below == &parent->left
-                                 ? rotateUp<Side::left>(grandparent, upkeep)
-                                 : rotateGrandchildUp<Side::left>(grandparent, upkeep);
+        // The sides are values, and only whether they agree is branched on (see splaying.h).
+        Side first = steps[depth - 2].side;
+        Side second = steps[depth - 1].side;
+        if (first == second)
+            *toGrandparent = rotateUp(*toGrandparent, first, upkeep);
         else
-            *toGrandparent = below == &parent->right
-                                 ? rotateUp<Side::right>(grandparent, upkeep)
-                                 : rotateGrandchildUp<Side::right>(grandparent, upkeep);
+            *toGrandparent = rotateGrandchildUp(*toGrandparent, first, upkeep);
         countLinkWrites(1);
-        below = toGrandparent;
     }
 }
 
 // How the semi-splaying map restructures, for the shared engine (splayingMap.h).
 struct SemiSplay {
-    static constexpr bool fromTheTop = false;
-
     template <typename Node>
     static void from(TreePath<Node>& path, int depth) {
         semiSplayFromDepth(path, depth, LinksOnly{});
