@@ -62,7 +62,12 @@ typename SplayTree<K, V, Compare>::SearchEnd SplayTree<K, V, Compare>::searchFro
 
 template <typename K, typename V, typename Compare>
 void SplayTree<K, V, Compare>::liftFromTop(const K& key, Node* found, int depth) {
-    twinscan::detail::moveToRootFromTop(this->root, found, depth, Sought(key));
+    // Called only when the lift from the top applies; an explicit instantiation of the class for
+    // keys whose comparison may throw compiles every member, this one included.
+    if constexpr (liftsFromTheTop)
+        twinscan::detail::moveToRootFromTop(this->root, found, depth, Sought(key));
+    else
+        (void)key, (void)found, (void)depth;
 }
 
 // Plain search-tree removal: nothing is splayed, and the top changes only when its own key goes.

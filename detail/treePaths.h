@@ -257,12 +257,12 @@ SearchEnd<Node> searchToEnd(Node* current, const K& key) {
 template <typename Node>
 class SplitTrees {
 public:
-    explicit SplitTrees(Node* target)
-        : target(target),
-          leftSubtree(target->left),
-          rightSubtree(target->right),
-          smallerEnd(&target->left),
-          largerEnd(&target->right) {}
+    explicit SplitTrees(Node* lifted)
+        : target(lifted),
+          leftSubtree(lifted->left),
+          rightSubtree(lifted->right),
+          smallerEnd(&lifted->left),
+          largerEnd(&lifted->right) {}
     SplitTrees(const SplitTrees&) = delete;
     SplitTrees& operator=(const SplitTrees&) = delete;
 
