@@ -71,10 +71,16 @@
 
 namespace {
 
-// Which build this is: "full", or the engine technique that it was built without.
+// Which build this is: "full", the engine technique that it was built without, or "counts".
 const std::string build = TREELAB_BUILD;
 bool ablationBuild() {
     return build != "full";
+}
+
+// The counting build (built with TWINSCAN_COUNT_RESTRUCTURING): the engine counts its rotations
+// and link writes, which costs time, so this build checks and counts every cell and times none.
+constexpr bool countingBuild() {
+    return twinscan::detail::countsRestructuring;
 }
 
 struct Options {
@@ -309,6 +315,9 @@ struct Measure {
     double stoppedAfter = NAN;    // for a stopped kind: the fraction of the timed calls it made
     std::vector<double> seconds;  // the timed phase, one per round
     double comparisonsPerCall = NAN;
+    // Per timed call, in the counting build and for this library's maps only: a peer has no
+    // such counters, so its figures stay "not counted", never zero.
+    double rotationsPerCall = NAN, linkWritesPerCall = NAN;
     int height = 0;
     double foundFraction = NAN;
 };
@@ -374,13 +383,21 @@ std::vector<Measure> runCell(const Cell& cell, const std::vector<Kind>& kinds,
             measures[k].stoppedAfter = done;
             continue;
         }
-        CheckedRun plain =
-            guarded(cell, kinds[k].name + " (plain keys)", [&] { return cell.plainRun(kinds[k]); });
-        difference = firstDifference(reference, plain, describe);
-        if (!difference.empty()) failCell(cell, kinds[k].name + " (plain keys)", difference);
+        // The counting build times nothing, so the plain keys' run, which checks what the timed
+        // run does, is the other builds' to make.
+        if (!countingBuild()) {
+            CheckedRun plain = guarded(cell, kinds[k].name + " (plain keys)",
+                                       [&] { return cell.plainRun(kinds[k]); });
+            difference = firstDifference(reference, plain, describe);
+            if (!difference.empty()) failCell(cell, kinds[k].name + " (plain keys)", difference);
+        }
         checksums[k] = run.checksum;
-        measures[k].comparisonsPerCall = static_cast<double>(run.comparisons) /
-                                         static_cast<double>(std::max(1L, run.operations));
+        const double calls = static_cast<double>(std::max(1L, run.operations));
+        measures[k].comparisonsPerCall = static_cast<double>(run.comparisons) / calls;
+        if (countingBuild() && kinds[k].library) {
+            measures[k].rotationsPerCall = static_cast<double>(run.rotations) / calls;
+            measures[k].linkWritesPerCall = static_cast<double>(run.linkWrites) / calls;
+        }
         measures[k].height = run.height;
         measures[k].foundFraction =
             static_cast<double>(run.found) / static_cast<double>(std::max(1L, run.searches));
@@ -388,7 +405,7 @@ std::vector<Measure> runCell(const Cell& cell, const std::vector<Kind>& kinds,
     }
     const size_t nullKind = kinds.size();  // stands for the null map in the order of a round
     if (cell.hasNullRun()) timed.push_back(nullKind);
-    if (options.mode == Options::check) {
+    if (options.mode == Options::check || countingBuild()) {
         Stopwatch watch;
         if (cell.hasNullRun()) cell.nullRun(reference, watch);
         return measures;
@@ -469,7 +486,8 @@ void runFamilies(const Options& options, const std::vector<Family>& all, FILE* r
     std::fprintf(rounds, "build\tprocess\tfamily\tworkload\tn\tmap\tround\tseconds\tcalls\n");
     std::fprintf(counts,
                  "build\tfamily\tworkload\tn\tmap\tstatus\tstopped_after\tcalls\t"
-                 "comparisons_per_call\theight\tfound\n");
+                 "comparisons_per_call\theight\tfound\trotations_per_call\t"
+                 "link_writes_per_call\n");
     for (const Family& family : all) {
         if (!selected(family, options)) continue;
         Stopped stopped;
@@ -491,12 +509,14 @@ void runFamilies(const Options& options, const std::vector<Family>& all, FILE* r
                 for (size_t k = 0; k < kinds.size(); ++k) {
                     const Measure& m = measures[k];
                     line(kinds[k].name, m.seconds);
-                    std::fprintf(counts, "%s\t%d\t%s\t%ld\t%s\t%s\t%s\t%ld\t%s\t%d\t%s\n",
+                    std::fprintf(counts, "%s\t%d\t%s\t%ld\t%s\t%s\t%s\t%ld\t%s\t%d\t%s\t%s\t%s\n",
                                  build.c_str(), family.number, cell->workload().c_str(), n,
                                  kinds[k].name.c_str(), m.status.c_str(),
                                  figure(m.stoppedAfter, "%.4f").c_str(), timedCalls,
                                  figure(m.comparisonsPerCall, "%.3f").c_str(), m.height,
-                                 figure(m.foundFraction, "%.4f").c_str());
+                                 figure(m.foundFraction, "%.4f").c_str(),
+                                 figure(m.rotationsPerCall, "%.3f").c_str(),
+                                 figure(m.linkWritesPerCall, "%.3f").c_str());
                 }
                 line("null map", nullSeconds);
             }
@@ -831,6 +851,8 @@ int mergeResults(int argc, char** argv) {
     std::string out = argv[0];
     Times times;
     std::map<CellKey, std::map<std::string, Row>> counts;  // the full build's
+    // The counting build's rotations and link writes per call, by cell and map.
+    std::map<CellKey, std::map<std::string, std::pair<std::string, std::string>>> restructuring;
     std::vector<std::string> mapOrder;
     for (int i = 1; i < argc; ++i) {
         std::string dir = argv[i];
@@ -842,8 +864,11 @@ int mergeResults(int argc, char** argv) {
                 perCall;
         }
         for (const Row& row : readTable(dir + "/counts.tsv")) {
-            if (row.size() < 11 || row[0] != "full") continue;
+            if (row.size() < 11) continue;
             CellKey key{std::atoi(row[1].c_str()), row[2], std::atol(row[3].c_str())};
+            if (row[0] == "counts" && row.size() >= 13 && row[5] == "ok")
+                restructuring[key][row[4]] = {row[11], row[12]};
+            if (row[0] != "full") continue;
             if (!counts[key].count(row[4])) counts[key][row[4]] = row;
             if (std::find(mapOrder.begin(), mapOrder.end(), row[4]) == mapOrder.end())
                 mapOrder.push_back(row[4]);
@@ -871,9 +896,13 @@ int mergeResults(int argc, char** argv) {
                  "family\tworkload\tn\tmap\tstatus\tstopped_after\tns_per_call\tratio\tlow\thigh\t"
                  "map_only_ratio\tmap_only_low\tmap_only_high\tcomparisons_per_call\theight\t"
                  "instructions_per_call\twrites_per_call\tl1_misses_per_call\tll_misses_per_call\t"
-                 "samples\n");
+                 "samples\trotations_per_call\tlink_writes_per_call\n");
     std::fprintf(ablation, "family\tworkload\tn\tmap\tswitched_off\tfactor\tlow\thigh\n");
 
+    // Which maps are this library's (they have the engine's counters; the peers have none).
+    std::set<std::string> libraryMaps;
+    for (const Kind& kind : studyKinds())
+        if (kind.library) libraryMaps.insert(kind.name);
     const auto& full = times["full"];
     std::fprintf(tables, "# The workload study's full tables\n\n");
     std::string machine = slurp(out + "/machine.txt"), versions = slurp(out + "/versions.txt");
@@ -884,9 +913,14 @@ int mergeResults(int argc, char** argv) {
                  "Each cell: the median over every round of every process of the map's time "
                  "relative to AVLTree's in the same round, and its bootstrap 95%% interval "
                  "(processes, then rounds, drawn with replacement). Then key comparisons per "
-                 "timed call; where measured, callgrind's instructions per call (Ir) and "
-                 "simulated last-level misses per call. Text families also give the ratio of the "
-                 "map-only times (each time less the null map's of the same round).\n");
+                 "timed call, and the rotations and link writes per timed call that this library's "
+                 "maps count in the counting build (`treelab-counts`, built with "
+                 "TWINSCAN_COUNT_RESTRUCTURING; a double rotation counts two; a link write is a "
+                 "store to a node's child link or to the root); \"—\" for a peer, which has no "
+                 "such counters: not counted, not zero. Where measured, callgrind's instructions "
+                 "per call (Ir) and simulated last-level misses per call. Text families also give "
+                 "the ratio of the map-only times (each time less the null map's of the same "
+                 "round).\n");
     int family = -1;
     for (const auto& [key, byMap] : counts) {
         if (key.family != family) {
@@ -896,8 +930,9 @@ int mergeResults(int argc, char** argv) {
         std::fprintf(tables, "\n### %s, n = %ld\n\n", key.workload.c_str(), key.n);
         std::fprintf(tables,
                      "| map | ns per call | ratio to AVLTree | map-only ratio | "
-                     "comparisons per call | height | instructions per call | LL misses "
-                     "per call |\n|---|---|---|---|---|---|---|---|\n");
+                     "comparisons per call | rotations per call | link writes per call | height "
+                     "| instructions per call | LL misses per call "
+                     "|\n|---|---|---|---|---|---|---|---|---|---|\n");
         auto cellTimes = full.find(key);
         for (const std::string& map : mapOrder) {
             auto found = byMap.find(map);
@@ -919,6 +954,13 @@ int mergeResults(int argc, char** argv) {
                         for (const auto& [r, t] : rounds) seconds.push_back(t);
                 ns = 1e9 * stats::median(seconds) / std::max(1.0, std::atof(c[7].c_str()));
             }
+            // Rotations and link writes: counted for this library's maps in the counting build;
+            // a peer has no counters ("—" in the table, "-" in the TSV).
+            std::string rotations = "-", linkWrites = "-";
+            const bool library = libraryMaps.count(map) > 0;
+            auto rc = restructuring.find(key);
+            if (library && rc != restructuring.end() && rc->second.count(map))
+                std::tie(rotations, linkWrites) = rc->second.at(map);
             Row ins(8, "-");
             auto ic = instructions.find(key);
             if (ic != instructions.end() && ic->second.count(map)) ins = ic->second.at(map);
@@ -930,17 +972,19 @@ int mergeResults(int argc, char** argv) {
             std::fprintf(
                 ratios,
                 "%d\t%s\t%ld\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%"
-                "s\t%zu\n",
+                "s\t%zu\t%s\t%s\n",
                 key.family, key.workload.c_str(), key.n, map.c_str(), c[5].c_str(), c[6].c_str(),
                 figure(ns, "%.2f").c_str(), figure(ratio.value, "%.4f").c_str(),
                 figure(ratio.low, "%.4f").c_str(), figure(ratio.high, "%.4f").c_str(),
                 figure(mapOnly.value, "%.4f").c_str(), figure(mapOnly.low, "%.4f").c_str(),
                 figure(mapOnly.high, "%.4f").c_str(), c[8].c_str(), c[9].c_str(), ins[4].c_str(),
-                ins[5].c_str(), ins[6].c_str(), ins[7].c_str(), samples);
-            std::fprintf(tables, "| %s | %s | %s | %s | %s | %s | %s | %s |\n", map.c_str(),
-                         c[5] == "ok" ? figure(ns, "%.1f").c_str() : status.c_str(),
+                ins[5].c_str(), ins[6].c_str(), ins[7].c_str(), samples, rotations.c_str(),
+                linkWrites.c_str());
+            std::fprintf(tables, "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
+                         map.c_str(), c[5] == "ok" ? figure(ns, "%.1f").c_str() : status.c_str(),
                          map == "AVLTree" ? "1" : interval(ratio).c_str(),
-                         interval(mapOnly).c_str(), c[8].c_str(), c[9] == "0" ? "-" : c[9].c_str(),
+                         interval(mapOnly).c_str(), c[8].c_str(), library ? rotations.c_str() : "—",
+                         library ? linkWrites.c_str() : "—", c[9] == "0" ? "-" : c[9].c_str(),
                          ins[4].c_str(), ins[7].c_str());
         }
     }
