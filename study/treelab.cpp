@@ -248,7 +248,7 @@ std::vector<Family> families() {
         {9,
          "twinscan's comparison of 4 documents",
          "words per document",
-         {1000, 4000, 16000, 64000},
+         {1000, 4000, 16000},
          16000,
          "shared 0.2",
          [](long n) {

@@ -51,11 +51,12 @@ inline std::vector<int> evenKeysShuffled(int n, Random& random) {
     return keys;
 }
 
-// How many calls a lookup workload times: 4n below 10^5 entries, n from there on, where a cell's
-// dozen maps, each checked twice and timed in fifteen rounds, would otherwise take most of the
-// study's time.
+// How many calls a lookup workload times: 4n below 10^5 entries, n at 10^5 and 10^5 from there
+// on, where a cell's eighteen maps, each built anew for every one of fifteen rounds, would
+// otherwise take most of the study's time; 10^5 calls past the cache still take a tenth of a
+// second or more per map, a hundred of the scheduler's time slices.
 inline long lookupCount(long n) {
-    return n >= 100000 ? n : 4 * n;
+    return n > 100000 ? 100000 : n == 100000 ? n : 4 * n;
 }
 
 inline std::vector<Step> insertions(const std::vector<int>& keys) {
