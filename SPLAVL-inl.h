@@ -62,8 +62,7 @@ bool SPLAVL<K, V, Compare>::contains(K key) {
 // the search path is restructured, so a value whose copy throws leaves the shape as it was.
 template <typename K, typename V, typename Compare>
 V SPLAVL<K, V, Compare>::find(K key) {
-    countAndMeasure();
-    countAndMeasure();
+    countAndMeasure(2);
     Node* found = this->locateOrThrow(key, twinscan::detail::errorText::splavlFind);
     V value = twinscan::detail::copyOfValue(found->value);
     restructureSearchPath(found);
@@ -73,8 +72,7 @@ V SPLAVL<K, V, Compare>::find(K key) {
 
 template <typename K, typename V, typename Compare>
 void SPLAVL<K, V, Compare>::update(K key, V value) {
-    countAndMeasure();
-    countAndMeasure();
+    countAndMeasure(2);
     Node* found = this->locateOrThrow(key, twinscan::detail::errorText::splavlUpdate);
     found->value = std::move(value);
     restructureSearchPath(found);

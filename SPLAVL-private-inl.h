@@ -30,12 +30,16 @@ inline int twinscan::detail::heightToLogRatio(int height, int size) {
 // The height is read before the size, both through the interface, as the map stood after the
 // previous operation.
 template <typename K, typename V, typename Compare>
-void SPLAVL<K, V, Compare>::countAndMeasure() {
-    ++currentCount;
-    if (currentCount < maxCount) return;
+void SPLAVL<K, V, Compare>::countAndMeasure(int operations) {
+    bool due = false;
+    for (int counted = 0; counted < operations; ++counted) {
+        if (++currentCount < maxCount) continue;
+        currentCount = 0;
+        due = true;
+    }
+    if (!due) return;
     int height = this->getHeight();
     currentRatio = twinscan::detail::heightOverLog(height, logOfCurrentSize(this->getSize()));
-    currentCount = 0;
 }
 
 template <typename K, typename V, typename Compare>

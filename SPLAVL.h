@@ -84,7 +84,10 @@ private:
     int loggedSize = -1;
     float logOfLoggedSize = 0;
 
-    void countAndMeasure();
+    // Counts `operations` counted operations (find and update count two at once) and measures
+    // whenever the count reaches the interval. Nothing changes the height or the size between
+    // operations counted together, so one measurement gives what measuring for each would.
+    void countAndMeasure(int operations = 1);
     float logOfCurrentSize(int entries);
     void resetRatio();
     bool inBalanceMode() const { return currentRatio > maxRatio; }
@@ -103,16 +106,10 @@ private:
     // does, insertOrAssign as update does for a present key and as insert does for a new one
     // (the descent that tells them apart changes neither the height nor the size that a
     // measurement reads), and each restructures its path and resets the ratio as those do.
-    void beforeLookup() override {
-        countAndMeasure();
-        countAndMeasure();
-    }
+    void beforeLookup() override { countAndMeasure(2); }
     void afterAccess(const Node* found) override;
     void afterAttach(const Node* added) override;
-    void beforeAssign() override {
-        countAndMeasure();
-        countAndMeasure();
-    }
+    void beforeAssign() override { countAndMeasure(2); }
     void beforeAttach() override { countAndMeasure(); }
 };
 

@@ -60,6 +60,32 @@ struct KeepHeights {
     void inherit(Node* heir, const Node* removed) const {
         heir->height = removed->height;
     }
+
+    // A lift keeps the heights of the lifted node's two subtrees of the moment in hand: a
+    // lowered ancestor's new child on the lift's side is the lifted node's old subtree on the
+    // other side, whose height is known, so only its kept child's height is read; and the
+    // ancestor, with the height just computed, becomes that subtree. The heights stored are those
+    // of refreshing every node as it moves.
+    template <typename Node>
+    struct Lift {
+        int leftHeight;
+        int rightHeight;
+
+        explicit Lift(const Node* lifted)
+            : leftHeight(storedHeight(lifted->left)), rightHeight(storedHeight(lifted->right)) {}
+
+        template <Side side>
+        void lowered(Node* ancestor) {
+            constexpr Side other = opposite(side);
+            int& moved = other == Side::left ? leftHeight : rightHeight;
+            int kept = storedHeight(childOn<other>(ancestor));
+            moved = (kept > moved ? kept : moved) + 1;
+            ancestor->height = moved;
+        }
+        void arrived(Node* lifted) {
+            lifted->height = (leftHeight < rightHeight ? rightHeight : leftHeight) + 1;
+        }
+    };
 };
 
 // The AVL step for one node: recompute its height and, when one side is more than one level
@@ -88,7 +114,7 @@ Node* balanceNode(Node* current) {
 // may stop once a repaired subtree is as tall as before: nothing above it can change. The shapes
 // and heights are those of repairing every node.
 template <typename Node>
-bool balanceUntilSettled(Node*& top, Side) {
+bool balanceUntilSettled(Node*& top) {
     int heightBefore = top->height;
     top = balanceNode(top);
     return top->height != heightBefore;
@@ -97,14 +123,14 @@ bool balanceUntilSettled(Node*& top, Side) {
 // The same step for a tree that may be further out of balance (as splaying leaves it): every node
 // of the path is balanced, up to the top.
 template <typename Node>
-bool balanceEvery(Node*& top, Side) {
+bool balanceEvery(Node*& top) {
     top = balanceNode(top);
     return true;
 }
 
 // Only the heights along the path, for a change that moved no node into another's place.
 template <typename Node>
-bool refreshHeight(Node*& top, Side) {
+bool refreshHeight(Node*& top) {
     computeHeightFromChildren(top);
     return true;
 }

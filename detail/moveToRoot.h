@@ -19,40 +19,61 @@
 
 namespace twinscan::detail {
 
+// One level of a fused move-to-root, for a target on `side` of the ancestor it is lifted above:
+// the ancestor's child on that side becomes what was the target's child on the other side (b),
+// and the ancestor takes that place under the target. (The target was the ancestor's child once
+// the levels below were done.)
+/*
+    level j, side = left:      n_j                 x
+                              /   \               / \
+                             x     c     ==>     a   n_j
+                            / \                      / \
+                           a   b                    b   c
+*/
+template <Side side, typename Node>
+void lowerBelow(Node* target, Node* ancestor) {
+    constexpr Side other = opposite(side);
+    childOn<side>(ancestor) = childOn<other>(target);
+    childOn<other>(target) = ancestor;
+}
+
 // Lifts the node that `path` leads to (the target, `found`), one single rotation per level, its
 // parent's first, until it is at the top. The rotations are fused: the target stays in hand
 // from one level to the next, so each level reads only the ancestor from its link and writes only
-// the two links that end up changed; the link at the top is written once, at the end. Each
-// lowered ancestor is refreshed by `upkeep` as it goes down (its subtree is final then), the
-// target once it has arrived. The shapes are those of rotating one level at a time.
-//
-//   level j:      n_j                 x          n_j's child on the path's side becomes what was
-//                /   \               / \         x's child on the other side (b), and n_j takes
-//               x     c     ==>     a   n_j      that place under x. (x was n_j's child once the
-//              / \                      / \       levels below were done.)
-//             a   b                    b   c
+// the two links that end up changed; the link at the top is written once, at the end. What the
+// nodes keep is carried along by the upkeep's `Lift` (treePaths.h, heightBalance.h): each
+// lowered ancestor's data is made final as it goes down, the target's once it has arrived. The
+// shapes are those of rotating one level at a time.
+
 template <typename Node, typename Upkeep>
 void moveToRoot(TreePath<Node>& path, const Node* found, Upkeep upkeep) {
     PathStep<Node>* const first = path.begin();
     PathStep<Node>* step = path.end();
     if (step == first) return;
     --step;
-    Node* target = childOn(*step->link, step->side);
+    Node** below = path.stop();  // the link, in the ancestor, that held the target's place
+    Node* target = *below;
     assert(target == found && "the path leads to the node to lift");
     (void)found;
+    (void)upkeep;
+    typename Upkeep::template Lift<Node> carried(target);
     for (;; --step) {
         Node* ancestor = *step->link;
-        Side other = opposite(step->side);
-        childOn(ancestor, step->side) = childOn(target, other);
-        childOn(target, other) = ancestor;
+        if (below == &ancestor->left) {
+            lowerBelow<Side::left>(target, ancestor);
+            carried.template lowered<Side::left>(ancestor);
+        } else {
+            lowerBelow<Side::right>(target, ancestor);
+            carried.template lowered<Side::right>(ancestor);
+        }
         countRotations(1);
         countLinkWrites(2);
-        upkeep.refresh(ancestor);
         if (step == first) break;
+        below = step->link;
     }
     *first->link = target;
     countLinkWrites(1);
-    upkeep.refresh(target);
+    carried.arrived(target);
 }
 
 }  // namespace twinscan::detail

@@ -38,13 +38,13 @@ template <typename Node, typename Upkeep>
 void semiSplayFromDepth(TreePath<Node>& path, int depth, Upkeep upkeep) {
     assert(depth <= path.depth() && "the semi-splayed node lies on the recorded path");
     for (; depth >= 2; depth -= 2) {
-        PathStep<Node>& grandparent = path.at(depth - 2);
-        Side first = grandparent.side;
-        Side second = path.at(depth - 1).side;
+        Node** grandparent = path.at(depth - 2).link;
+        Side first = path.sideAt(depth - 2);
+        Side second = path.sideAt(depth - 1);
         if (first == second)
-            *grandparent.link = rotateUp(*grandparent.link, first, upkeep);
+            *grandparent = rotateUp(*grandparent, first, upkeep);
         else
-            *grandparent.link = rotateGrandchildUp(*grandparent.link, first, upkeep);
+            *grandparent = rotateGrandchildUp(*grandparent, first, upkeep);
         countLinkWrites(1);
     }
 }

@@ -49,15 +49,44 @@ template <typename Node, typename TwoLevels, typename OneLevel>
 void splayToTop(TreePath<Node>& path, TwoLevels twoLevels, OneLevel oneLevel) {
     int depth = path.depth();
     for (; depth >= 2; depth -= 2) {
-        PathStep<Node>& grandparent = path.at(depth - 2);
-        Side second = path.at(depth - 1).side;
-        *grandparent.link = twoLevels(*grandparent.link, grandparent.side, second);
+        Node** grandparent = path.at(depth - 2).link;
+        Side first = path.sideAt(depth - 2);
+        Side second = path.sideAt(depth - 1);
+        *grandparent = twoLevels(*grandparent, first, second);
         countLinkWrites(1);
     }
     if (depth == 1) {
-        *path.at(0).link = oneLevel(*path.at(0).link, path.at(0).side);
+        Side side = path.sideAt(0);
+        *path.at(0).link = oneLevel(*path.at(0).link, side);
         countLinkWrites(1);
     }
+}
+
+// The two-level steps of the fused splay below, for a grandparent g, parent p and node x, with p
+// on `side` of g: x takes g's place. The sides are fixed when the code is compiled, so each link
+// read or written is one plain access. Each link is read just before the store that replaces it,
+// so that no two stores to one node stand side by side: a compiler would otherwise pack them into
+// one vector store, which takes more instructions to assemble than it saves.
+template <Side side, typename Node, typename Upkeep>
+void zigZigFused(Node* x, Node* p, Node* g, Upkeep upkeep) {  // x on `side` of p too
+    constexpr Side other = opposite(side);
+    childOn<side>(g) = childOn<other>(p);
+    childOn<other>(p) = g;
+    childOn<side>(p) = childOn<other>(x);
+    childOn<other>(x) = p;
+    upkeep.refresh(g);
+    upkeep.refresh(p);
+}
+
+template <Side side, typename Node, typename Upkeep>
+void zigZagFused(Node* x, Node* p, Node* g, Upkeep upkeep) {  // x on the other side of p
+    constexpr Side other = opposite(side);
+    childOn<other>(p) = childOn<side>(x);
+    childOn<side>(x) = p;
+    childOn<side>(g) = childOn<other>(x);
+    childOn<other>(x) = g;
+    upkeep.refresh(p);
+    upkeep.refresh(g);
 }
 
 // The same splaying for the node that the first `depth` steps of `path` lead to (at most all of
@@ -75,35 +104,33 @@ void splayFromDepth(TreePath<Node>& path, int depth, Upkeep upkeep) {
     assert(depth <= path.depth() && "the splayed node lies on the recorded path");
     if (depth == 0) return;
     PathStep<Node>* const top = path.begin();
-    Node* x = childOn(*top[depth - 1].link, top[depth - 1].side);
-    for (; depth >= 2; depth -= 2) {
-        const PathStep<Node>& toParent = top[depth - 2];  // from the grandparent g to the parent p
-        const PathStep<Node>& toX = top[depth - 1];       // from p to x
-        Node* g = *toParent.link;
-        Node* p = *toX.link;
-        Side s = toParent.side;
-        Side o = opposite(s);
-        if (toX.side == s) {  // zig-zig: x takes g's place, p below it, g below p
-            childOn(g, s) = childOn(p, o);
-            childOn(p, s) = childOn(x, o);
-            childOn(p, o) = g;
-            childOn(x, o) = p;
-            upkeep.refresh(g);
-            upkeep.refresh(p);
-        } else {  // zig-zag: x takes g's place, with p and g as its children
-            childOn(p, o) = childOn(x, s);
-            childOn(g, s) = childOn(x, o);
-            childOn(x, s) = p;
-            childOn(x, o) = g;
-            upkeep.refresh(p);
-            upkeep.refresh(g);
+    PathStep<Node>* step = top + depth;  // the steps above x's place of the moment end here
+    Node** toX = path.linkAt(depth);     // the link, in x's parent, that held x's place
+    Node* x = *toX;
+    while (step - top >= 2) {
+        step -= 2;
+        Node** toGrandparent = step[0].link;
+        Node** toParent = step[1].link;  // a field of the grandparent g
+        Node* g = *toGrandparent;
+        Node* p = *toParent;
+        if (toParent == &g->left) {
+            if (toX == &p->left)
+                zigZigFused<Side::left>(x, p, g, upkeep);
+            else
+                zigZagFused<Side::left>(x, p, g, upkeep);
+        } else {
+            if (toX == &p->left)
+                zigZagFused<Side::right>(x, p, g, upkeep);
+            else
+                zigZigFused<Side::right>(x, p, g, upkeep);
         }
+        toX = toGrandparent;
         countRotations(2);
         countLinkWrites(4);
     }
-    if (depth == 1) {  // zig at the top
+    if (step != top) {  // zig at the top
         Node* p = *top[0].link;
-        Side s = top[0].side;
+        Side s = toX == &p->left ? Side::left : Side::right;
         childOn(p, s) = childOn(x, opposite(s));
         childOn(x, opposite(s)) = p;
         countRotations(1);

@@ -4,11 +4,12 @@
 // What every binary search tree of the library needs, over any node type with the fields left,
 // right, key and value: the descent, the two rotations and the removal splice. A descent records,
 // for every node it passes, the link that holds the node (the root pointer, or a parent's left or
-// right field) and the side it went on to. Each map's rule is then a step over a recorded link and
-// its side, applied bottom-up: the order in which a recursive descent would unwind, without a
-// stack frame per level, since the self-adjusting maps can be a single path as long as they have
-// entries. The rules live beside this header, one each: heightBalance.h (AVL repair),
-// moveToRoot.h (lifting by single rotations) and splaying.h (the splay step).
+// right field); the side it went on to is the one whose field holds the next level's link. Each
+// map's rule is then a step over a recorded link, applied bottom-up: the order in which a recursive
+// descent would unwind, without a stack frame per level, since the self-adjusting maps can be a
+// single path as long as they have entries. The rules live beside this header, one each:
+// heightBalance.h (AVL repair), moveToRoot.h (lifting by single rotations) and splaying.h (the
+// splay step).
 //
 // What holds of every operation here: all key comparisons, and every allocation, happen during the
 // descent, before the first link changes; the steps afterwards relink nodes and recompute what the
@@ -30,7 +31,7 @@ namespace twinscan::detail {
 // The side a descent goes on from a node; the rules below are written once for both sides.
 enum class Side : unsigned char { left, right };
 
-inline Side opposite(Side side) {
+constexpr Side opposite(Side side) {
     return side == Side::left ? Side::right : Side::left;
 }
 
@@ -49,6 +50,17 @@ Node*& childOn(Node* node, Side side) {
     return side == Side::left ? node->left : node->right;
 }
 
+// The same for a side known when the code is compiled: the field itself, with no choice to make.
+// The restructuring loops branch once on a step's side and then use these, so that each link
+// they read or write is one plain access.
+template <Side side, typename Node>
+Node*& childOn(Node* node) {
+    if constexpr (side == Side::left)
+        return node->left;
+    else
+        return node->right;
+}
+
 // Asks for both children of a node that a descent has reached, before the comparison that picks
 // one of them: whichever it picks is then on its way from memory while the node's key is being
 // compared, instead of after. (A prefetch of a null child does nothing.) TWINSCAN_NO_PREFETCH
@@ -64,16 +76,18 @@ void prefetchChildren(const Node* node) {
 #endif
 }
 
-// One level of a recorded path: the link that holds a node, and the side the descent went on to.
+// One level of a recorded path: the link that holds a node. The side the descent went on to is not
+// stored: the next level's link is a field of this level's node, so its address says which one
+// (TreePath::sideAt). Fields never move, so the address says it even after nodes above have moved.
 template <typename Node>
 struct PathStep {
     Node** link;
-    Side side;
 };
 
-// The steps from the top of a tree down to where a search stopped, that place's own link
-// excluded. A map keeps one and reuses it, so a search allocates only when the tree is deeper
-// than any it has seen. The storage only grows; `depth` steps of it are in use.
+// The steps from the top of a tree down to where a search stopped, and the link where it stopped
+// (holding the node found, or empty). A map keeps one and reuses it, so a search allocates only
+// when the tree is deeper than any it has seen. The storage only grows; `depth` steps of it are
+// in use.
 template <typename Node>
 class TreePath {
 public:
@@ -84,12 +98,15 @@ public:
     TreePath& operator=(const TreePath&) = delete;
     // A moved-from path holds no storage; what it recorded is gone. Both maps' shapes change.
     TreePath(TreePath&& other) noexcept
-        : steps(std::move(other.steps)), usedEnd(std::exchange(other.usedEnd, nullptr)) {
+        : steps(std::move(other.steps)),
+          usedEnd(std::exchange(other.usedEnd, nullptr)),
+          stopLink(std::exchange(other.stopLink, nullptr)) {
         ++other.changes;
     }
     TreePath& operator=(TreePath&& other) noexcept {
         steps = std::move(other.steps);
         usedEnd = std::exchange(other.usedEnd, nullptr);
+        stopLink = std::exchange(other.stopLink, nullptr);
         other.steps.clear();
         ++changes;
         ++other.changes;
@@ -120,9 +137,23 @@ public:
     }
     Step& at(int depth) { return steps[static_cast<std::size_t>(depth)]; }
 
-    // Applies `step(link, side)` to the recorded links, deepest first, for as long as it says to go
-    // on: a step changes the subtree in `link` (through which the descent went on to `side`) and
-    // returns false once nothing above it can need a change.
+    // The link that holds the node at `depth` on the path (0: the top), `depth()` included: the
+    // link where the descent stopped.
+    Node** linkAt(int depth) { return depth < this->depth() ? at(depth).link : stopLink; }
+    Node** stop() const { return stopLink; }
+    void setStop(Node** link) { stopLink = link; }
+
+    // The side the descent went on to from the node that now holds the place at `depth` (above
+    // the stop). Valid while that place holds the node the descent passed, or one that took its
+    // place with its fields' meaning: a rule asks it only of places it has not yet restructured.
+    Side sideAt(int depth) {
+        Node* node = *at(depth).link;
+        return linkAt(depth + 1) == &node->left ? Side::left : Side::right;
+    }
+
+    // Applies `step(link)` to the recorded links, deepest first, for as long as it says to go on: a
+    // step changes the subtree in `link` and returns false once nothing above it can need a
+    // change.
     template <typename StepRule>
     void repairBottomUp(StepRule step) {
         // The first step in a local: the steps store links, which the compiler cannot tell from
@@ -130,13 +161,14 @@ public:
         Step* const first = steps.data();
         for (Step* s = usedEnd; s != first;) {
             --s;
-            if (!step(*s->link, s->side)) return;
+            if (!step(*s->link)) return;
         }
     }
 
 private:
     std::vector<Step> steps;  // its size is the capacity; [data, usedEnd) is in use
     Step* usedEnd = nullptr;
+    Node** stopLink = nullptr;
 
     // Makes room for one more step after `cursor`, the next free one, and returns where that
     // cursor is now. Only a descent grows the path, before anything has changed.
@@ -170,11 +202,11 @@ Node** descend(Node** top, const K& key, TreePath<Node>& path) {
             cursor = path.grow(cursor);
             limit = path.steps.data() + path.steps.size();
         }
-        Side side = order < 0 ? Side::left : Side::right;
-        *cursor++ = {link, side};
-        link = &childOn(node, side);
+        *cursor++ = {link};
+        link = order < 0 ? &node->left : &node->right;
     }
     path.usedEnd = cursor;
+    path.stopLink = link;
     return link;
 }
 
@@ -204,20 +236,31 @@ Node** descendToSuccessor(Node** link, TreePath<Node>& path) {
             cursor = path.grow(cursor);
             limit = path.steps.data() + path.steps.size();
         }
-        *cursor++ = {link, side};
+        *cursor++ = {link};
         link = &childOn(*link, side);
         side = Side::left;
     } while ((*link)->left != nullptr);
     path.usedEnd = cursor;
+    path.stopLink = link;
     return link;
 }
 
 // What a map keeps in its nodes besides keys, values and links: nothing, for the splay tree. An
-// upkeep recomputes a node's own data from its children (`refresh`), and lets a node that takes
-// another's place take over that node's data too (`inherit`).
+// upkeep recomputes a node's own data from its children (`refresh`), lets a node that takes
+// another's place take over that node's data too (`inherit`), and says what a node lifted to the
+// top keeps in hand on its way (`Lift`: made for the lifted node, told `lowered<side>` of each
+// ancestor it passes, whose child on `side` it was, and `arrived` at the top).
 struct LinksOnly {
     template <typename Node>
     void refresh(Node*) const {}
+
+    template <typename Node>
+    struct Lift {
+        explicit Lift(const Node*) {}
+        template <Side side>
+        void lowered(Node*) {}
+        void arrived(Node*) {}
+    };
 
     template <typename Node>
     void inherit(Node*, const Node*) const {}
@@ -326,7 +369,10 @@ bool removeNode(Node** top, const K& key, TreePath<Node>& path, int& size, NodeP
         countLinkWrites(4);
         // The step below the removed node's level went through its right link, now the
         // successor's.
-        if (path.depth() > removedDepth + 1) path.at(removedDepth + 1).link = &successor->right;
+        if (path.depth() > removedDepth + 1)
+            path.at(removedDepth + 1).link = &successor->right;
+        else
+            path.setStop(&successor->right);
     } else {
         Node* child = removed->left != nullptr ? removed->left : removed->right;
         *vacated = child != nullptr ? replaceChild(child) : nullptr;
