@@ -203,6 +203,8 @@ std::vector<Family> families() {
          [](long n) { return intCells(n, uniformHits(n, seed), uniformMisses(n, seed)); }},
         {2, "skewed hits", "entries", toMillion, 100000, "zipf 1.0",
          [](long n) {
+             // At 10^6 entries the middle exponent alone, so that the study fits its time.
+             if (n > 100000) return intCells(n, zipfHits(n, 1.0, seed));
              return intCells(n, zipfHits(n, 0.8, seed), zipfHits(n, 1.0, seed),
                              zipfHits(n, 1.2, seed));
          }},
@@ -306,14 +308,36 @@ std::vector<Family> families() {
     return all;
 }
 
+// The maps an ablation build times: the AVL tree, move-to-root and the two full splaying rules
+// (the engine's techniques serve every map alike; the partial rules and the hybrid are left to
+// the full build, so that the study fits its time), and the reference peer, which no switch
+// changes.
+bool ablated(const Kind& kind) {
+    static const std::set<std::string> names = {"AVLTree", "SplayTree", "BottomUpSplayTree",
+                                                "TopDownSplayTree", referencePeer()};
+    return names.count(kind.name) > 0;
+}
+
 // The kinds this build runs: every kind in the full build and the counting build; in an ablation
-// build, this library's maps and the reference peer, which no switch changes.
+// build, those above.
 std::vector<Kind> mainKinds() {
     std::vector<Kind> kinds;
     for (Kind& kind : studyKinds())
-        if (!ablationBuild() || countingBuild() || kind.library || kind.name == referencePeer())
-            kinds.push_back(std::move(kind));
+        if (!ablationBuild() || countingBuild() || ablated(kind)) kinds.push_back(std::move(kind));
     return kinds;
+}
+
+// The kinds run at n entries: every one up to 10^5; past it, where each round builds every map
+// anew at 10^6 entries, the peers only with the pool (as fair peers) and std::map also as it
+// allocates by default, so that the study fits its time.
+std::vector<Kind> kindsAt(const std::vector<Kind>& kinds, long n) {
+    std::vector<Kind> at;
+    for (const Kind& kind : kinds) {
+        bool pooled =
+            kind.name.size() > 5 && kind.name.compare(kind.name.size() - 5, 5, "+pool") == 0;
+        if (n <= 100000 || kind.library || pooled || kind.name == "std::map") at.push_back(kind);
+    }
+    return at;
 }
 
 // The sweep runs at a family's sweep size or 10^4, whichever is smaller: 38 maps a cell.
@@ -402,10 +426,12 @@ CheckedRun guarded(const Cell& cell, const std::string& kind, Run run) {
     }
 }
 
-// Checks every kind on the cell against std::map, with counting keys and with plain ones, then
-// (unless only checking) times the kinds that passed, interleaved, and the null map where the
-// cell has one (its seconds in `nullSeconds`).
-std::vector<Measure> runCell(int family, const Cell& cell, const std::vector<Kind>& kinds,
+// Checks every kind on the cell against std::map, with counting keys and with plain ones (or
+// takes the counting keys' results from the counting build, see Options::checked), then (unless
+// only checking) times the kinds that passed, interleaved, and the null map where the cell has
+// one (its seconds in `nullSeconds`). `family` and `n` name the cell as the tables do (n the
+// family's size, which a text cell may read less of).
+std::vector<Measure> runCell(int family, long n, const Cell& cell, const std::vector<Kind>& kinds,
                              const Options& options, Stopped& stopped,
                              std::vector<double>& nullSeconds, long* timedCalls = nullptr,
                              std::vector<long>* checksumsOut = nullptr) {
@@ -427,12 +453,12 @@ std::vector<Measure> runCell(int family, const Cell& cell, const std::vector<Kin
             continue;
         }
         if (given) {
-            auto found = checkedCells.find({family, cell.workload(), cell.size(), kinds[k].name});
+            auto found = checkedCells.find({family, cell.workload(), n, kinds[k].name});
             if (found == checkedCells.end()) {
                 std::fprintf(stderr,
                              "treelab: %s has no count of %s on \"%s\", n = %ld (family %d)\n",
                              options.checked.c_str(), kinds[k].name.c_str(),
-                             cell.workload().c_str(), cell.size(), family);
+                             cell.workload().c_str(), n, family);
                 std::exit(1);
             }
             const CheckedCell& c = found->second;
@@ -567,7 +593,7 @@ bool selected(const Family& family, const Options& options) {
 // counts a line of counts.tsv per kind.
 void runFamilies(const Options& options, const std::vector<Family>& all, FILE* rounds,
                  FILE* counts) {
-    std::vector<Kind> kinds = mainKinds();
+    const std::vector<Kind> allKinds = mainKinds();
     std::fprintf(rounds, "build\tprocess\tfamily\tworkload\tn\tmap\tround\tseconds\tcalls\n");
     std::fprintf(counts,
                  "build\tfamily\tworkload\tn\tmap\tstatus\tstopped_after\tcalls\t"
@@ -577,6 +603,7 @@ void runFamilies(const Options& options, const std::vector<Family>& all, FILE* r
         if (!selected(family, options)) continue;
         Stopped stopped;
         for (long n : sizesToRun(family, options)) {
+            const std::vector<Kind> kinds = kindsAt(allKinds, n);
             std::vector<std::unique_ptr<Cell>> cells = family.cells(n);
             for (const auto& cell : cells) {
                 progress("family %d, %s, n = %ld", family.number, cell->workload().c_str(), n);
@@ -584,8 +611,8 @@ void runFamilies(const Options& options, const std::vector<Family>& all, FILE* r
                 long timedCalls = 0;
                 std::vector<long> checksums;
                 std::vector<Measure> measures =
-                    runCell(family.number, *cell, kinds, options, stopped, nullSeconds, &timedCalls,
-                            &checksums);
+                    runCell(family.number, n, *cell, kinds, options, stopped, nullSeconds,
+                            &timedCalls, &checksums);
                 auto line = [&](const std::string& name, const std::vector<double>& seconds) {
                     for (size_t r = 0; r < seconds.size(); ++r)
                         std::fprintf(rounds, "%s\t%d\t%d\t%s\t%ld\t%s\t%zu\t%.9f\t%ld\n",
@@ -636,7 +663,7 @@ void runSweep(const Options& options, const std::vector<Family>& all, FILE* tabl
             std::vector<double> nullSeconds;
             long timedCalls = 0;
             std::vector<Measure> measures =
-                runCell(family.number, *cell, kinds, options, stopped, nullSeconds, &timedCalls);
+                runCell(family.number, n, *cell, kinds, options, stopped, nullSeconds, &timedCalls);
             auto ns = [&](const Measure& m) {
                 return 1e9 * median(m.seconds) / static_cast<double>(std::max(1L, timedCalls));
             };
