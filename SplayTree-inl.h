@@ -1,6 +1,7 @@
 #ifndef TWINSCAN_SPLAYTREE_INL_H
 #define TWINSCAN_SPLAYTREE_INL_H
 
+#include <stdexcept>
 #include <utility>
 
 #include "SplayTree.h"
@@ -21,17 +22,34 @@ void SplayTree<K, V, Compare>::insert(K key, V value) {
 // or replace its value before it moves, so a value whose copy throws leaves the shape as it was.
 template <typename K, typename V, typename Compare>
 void SplayTree<K, V, Compare>::update(K key, V value) {
-    Node* found = this->locateOrThrow(key, twinscan::detail::errorText::splayUpdate);
-    found->value = std::move(value);
-    liftToTop(found);
+    if constexpr (liftsFromTheTop) {
+        SearchEnd found = searchFromTop(key);
+        if (found.found == nullptr)
+            throw std::runtime_error(twinscan::detail::errorText::splayUpdate);
+        found.found->value = std::move(value);
+        liftFromTop(key, found.found, found.depth);
+    } else {
+        Node* found = this->locateOrThrow(key, twinscan::detail::errorText::splayUpdate);
+        found->value = std::move(value);
+        liftToTop(found);
+    }
 }
 
 template <typename K, typename V, typename Compare>
 V SplayTree<K, V, Compare>::find(K key) {
-    Node* found = this->locateOrThrow(key, twinscan::detail::errorText::splayFind);
-    V value = twinscan::detail::copyOfValue(found->value);
-    liftToTop(found);
-    return value;
+    if constexpr (liftsFromTheTop) {
+        SearchEnd found = searchFromTop(key);
+        if (found.found == nullptr)
+            throw std::runtime_error(twinscan::detail::errorText::splayFind);
+        V value = twinscan::detail::copyOfValue(found.found->value);
+        liftFromTop(key, found.found, found.depth);
+        return value;
+    } else {
+        Node* found = this->locateOrThrow(key, twinscan::detail::errorText::splayFind);
+        V value = twinscan::detail::copyOfValue(found->value);
+        liftToTop(found);
+        return value;
+    }
 }
 
 template <typename K, typename V, typename Compare>

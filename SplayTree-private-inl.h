@@ -36,15 +36,33 @@ void SplayTree<K, V, Compare>::afterAttach(const Node* added) {
 // d single rotations that leave it at the top. A miss, or a hit at the top, changes nothing.
 template <typename K, typename V, typename Compare>
 bool SplayTree<K, V, Compare>::containsInSubtree(const K& key) {
-    Node* found = twinscan::detail::locate(&this->root, key, this->path);
-    if (found == nullptr) return false;
-    liftToTop(found);
-    return true;
+    if constexpr (liftsFromTheTop) {
+        SearchEnd found = searchFromTop(key);
+        if (found.found == nullptr) return false;
+        liftFromTop(key, found.found, found.depth);
+        return true;
+    } else {
+        Node* found = twinscan::detail::locate(&this->root, key, this->path);
+        if (found == nullptr) return false;
+        liftToTop(found);
+        return true;
+    }
 }
 
 template <typename K, typename V, typename Compare>
 void SplayTree<K, V, Compare>::liftToTop(const Node* found) {
     twinscan::detail::moveToRoot(this->path, found, twinscan::detail::LinksOnly{});
+}
+
+template <typename K, typename V, typename Compare>
+typename SplayTree<K, V, Compare>::SearchEnd SplayTree<K, V, Compare>::searchFromTop(const K& key) {
+    this->path.changed();
+    return twinscan::detail::searchToEnd(this->root, key);
+}
+
+template <typename K, typename V, typename Compare>
+void SplayTree<K, V, Compare>::liftFromTop(const K& key, Node* found, int depth) {
+    twinscan::detail::moveToRootFromTop(this->root, found, depth, Sought(key));
 }
 
 // Plain search-tree removal: nothing is splayed, and the top changes only when its own key goes.

@@ -68,12 +68,25 @@ public:
 private:
     using Node = SplayTreeNode<K, V, twinscan::detail::KeyOrder<K, Compare>>;
     using Side = twinscan::detail::Side;
+    using Sought = twinscan::detail::SearchKey<K, twinscan::detail::KeyOrder<K, Compare>>;
+    using SearchEnd = twinscan::detail::SearchEnd<Node>;
+
+    // Whether find, update and contains search without recording their path and then lift a
+    // found node in a pass of their own from the top (moveToRootFromTop): for keys whose
+    // comparison cannot throw, as that pass compares the path's keys a second time (in cache, and
+    // at less cost than recording the path). Otherwise they record the path and lift along it,
+    // comparing once.
+    static constexpr bool liftsFromTheTop = Sought::neverThrows;
 
     void insertInSubtree(K&& key, V&& value);
     // Whether the key is present; a found node is lifted to the top, a miss changes nothing.
     bool containsInSubtree(const K& key);
     // Rotates `found`, the node that the last search's path leads to, up to the top.
     void liftToTop(const Node* found);
+    // A lookup's search, recording nothing (it may be followed by a change of shape, as a
+    // recorded descent is); then the same lift for the key's node at `depth`, from the top.
+    SearchEnd searchFromTop(const K& key);
+    void liftFromTop(const K& key, Node* found, int depth);
     void removeFromSubtree(const K& key);
     // Lifts `target`, the child of `parent` on `side` (zig), or the grandchild reached by `side`
     // and then `next` (zig-zig or zig-zag), to the top of parent's subtree, and returns it.

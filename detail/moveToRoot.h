@@ -76,6 +76,36 @@ void moveToRoot(TreePath<Node>& path, const Node* found, Upkeep upkeep) {
     carried.arrived(target);
 }
 
+// The same shapes in one pass down from the top, for a node whose depth a search has found
+// (searchToEnd), with no recorded path. Lifting a node by single rotations leaves above it exactly
+// its search path split by key: the nodes smaller than it, in the order of the path, each the right
+// child of the one before, and the larger ones each the left child of the one before, every node
+// keeping its subtree off the path; the lifted node's own subtrees hang at the two open ends
+// (SplitTrees). `sought` is the lifted node's key, asked of each of the `depth` nodes above
+// `target`; its comparison must not throw, as the caller's search has compared the same keys
+// already. For nodes that keep nothing but their links.
+template <typename Node, typename Sought>
+void moveToRootFromTop(Node*& top, Node* target, int depth, const Sought& sought) {
+    static_assert(!NodeKeepsHeight<Node>::value, "a lift from the top keeps no heights");
+    static_assert(noexcept(sought.orderAt(top)), "the pass down compares without throwing");
+    if (depth == 0) return;
+    SplitTrees<Node> trees(target);
+    Node* node = top;
+    for (int level = 0; level < depth; ++level) {
+        if (sought.orderAt(node) < 0) {
+            trees.template hang<Side::left>(node);
+            node = node->left;
+        } else {
+            trees.template hang<Side::right>(node);
+            node = node->right;
+        }
+    }
+    assert(node == target && "the pass ends at the node the search found");
+    (void)node;
+    countRotations(static_cast<unsigned long long>(depth));
+    trees.join(top);
+}
+
 }  // namespace twinscan::detail
 
 #endif

@@ -51,6 +51,8 @@ void semiSplayFromDepth(TreePath<Node>& path, int depth, Upkeep upkeep) {
 
 // How the semi-splaying map restructures, for the shared engine (splayingMap.h).
 struct SemiSplay {
+    static constexpr bool fromTheTop = false;
+
     template <typename Node>
     static void from(TreePath<Node>& path, int depth) {
         semiSplayFromDepth(path, depth, LinksOnly{});

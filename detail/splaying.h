@@ -142,6 +142,59 @@ void splayFromDepth(TreePath<Node>& path, int depth, Upkeep upkeep) {
     upkeep.refresh(x);
 }
 
+// The same splaying in one pass down from the top, for the node at a depth that a search has found
+// (searchToEnd): the node it found, or the last node it reached. Bottom-up splaying pairs the
+// levels from the bottom, with a single rotation at the top when the depth is odd; each zig-zig
+// step leaves the parent above the grandparent on one side of the splayed node, each zig-zag step
+// the parent on one side and the grandparent on the other, and the steps above never change what
+// a step below built. So the pass takes the path from the top in the same pairs (the odd level
+// first, on its own) and hangs what each step leaves on the two trees of a split (SplitTrees): the
+// shapes are those of splaying bottom-up. `sought` is the key searched for, asked of each of the
+// `depth` nodes above `target`, the node to splay; its comparison must not throw, as the caller's
+// search has compared the same keys already.
+template <Side side, typename Node, typename Sought>
+Node* splayPairFromTop(Node* top, const Sought& sought, SplitTrees<Node>& trees) {
+    constexpr Side other = opposite(side);
+    Node* child = childOn<side>(top);
+    if ((sought.orderAt(child) < 0) == (side == Side::left)) {  // zig-zig: the child over top
+        childOn<side>(top) = childOn<other>(child);
+        childOn<other>(child) = top;
+        countLinkWrites(2);
+        trees.template hang<side>(child);
+        return childOn<side>(child);
+    }
+    trees.template hang<side>(top);  // zig-zag: top and the child to the two trees
+    trees.template hang<other>(child);
+    return childOn<other>(child);
+}
+
+template <typename Node, typename Sought>
+void splayFromTop(Node*& top, Node* target, int depth, const Sought& sought) {
+    static_assert(noexcept(sought.orderAt(top)), "the pass down compares without throwing");
+    if (depth == 0) return;
+    SplitTrees<Node> trees(target);
+    Node* node = top;
+    if (depth % 2 == 1) {  // the single rotation that splaying makes last, at the top
+        if (sought.orderAt(node) < 0) {
+            trees.template hang<Side::left>(node);
+            node = node->left;
+        } else {
+            trees.template hang<Side::right>(node);
+            node = node->right;
+        }
+    }
+    for (int pairs = depth / 2; pairs > 0; --pairs) {
+        if (sought.orderAt(node) < 0)
+            node = splayPairFromTop<Side::left>(node, sought, trees);
+        else
+            node = splayPairFromTop<Side::right>(node, sought, trees);
+    }
+    assert(node == target && "the pass ends at the node to splay");
+    (void)node;
+    countRotations(static_cast<unsigned long long>(depth));
+    trees.join(top);
+}
+
 }  // namespace twinscan::detail
 
 #endif

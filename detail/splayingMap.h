@@ -26,6 +26,7 @@
 // getHeight walks the whole tree, O(n): a stored height would cost every rotation the heights of
 // the three subtrees it moves, memory that splaying otherwise never reads.
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -57,11 +58,18 @@ public:
           value(std::move(v)) {}
 };
 
-// How a rule restructures: full bottom-up splaying (splaying.h), up to the top.
+// How a rule restructures: full bottom-up splaying (splaying.h), up to the top, along a recorded
+// path or, for a lookup, in a pass of its own from the top.
 struct FullSplay {
+    static constexpr bool fromTheTop = true;
+
     template <typename Node>
     static void from(TreePath<Node>& path, int depth) {
         splayFromDepth(path, depth, LinksOnly{});
+    }
+    template <typename Node, typename Sought>
+    static void fromTop(Node*& top, Node* target, int depth, const Sought& sought) {
+        splayFromTop(top, target, depth, sought);
     }
 };
 
@@ -88,21 +96,47 @@ public:
     // find and update read or replace the value before anything moves, so a value whose copy or
     // assignment throws leaves the shape as it was.
     void update(K key, V value) override {
-        Node* found = this->locateOrThrow(key, texts.update);
-        found->value = std::move(value);
-        restructureFrom(this->path.depth());
+        if constexpr (looksUpFromTheTop) {
+            SearchEnd<Node> end = searchFromTop(key);
+            if (end.found == nullptr) throw std::runtime_error(texts.update);
+            end.found->value = std::move(value);
+            restructureFromTop(key, end.found, end.depth);
+        } else {
+            Node* found = this->locateOrThrow(key, texts.update);
+            found->value = std::move(value);
+            restructureFrom(this->path.depth());
+        }
     }
     V find(K key) override {
-        Node* found = this->locateOrThrow(key, texts.find);
-        V value = copyOfValue(found->value);
-        restructureFrom(this->path.depth());
-        return value;
+        if constexpr (looksUpFromTheTop) {
+            SearchEnd<Node> end = searchFromTop(key);
+            if (end.found == nullptr) throw std::runtime_error(texts.find);
+            V value = copyOfValue(end.found->value);
+            restructureFromTop(key, end.found, end.depth);
+            return value;
+        } else {
+            Node* found = this->locateOrThrow(key, texts.find);
+            V value = copyOfValue(found->value);
+            restructureFrom(this->path.depth());
+            return value;
+        }
     }
     bool contains(K key) override {
-        Node* found = locate(&this->root, key, this->path);
-        int depth = this->path.depth();
-        restructureFrom(found != nullptr || depth == 0 ? depth : depth - 1);
-        return found != nullptr;
+        if constexpr (looksUpFromTheTop) {
+            SearchEnd<Node> end = searchFromTop(key);
+            bool found = end.found != nullptr;
+            // A miss splays the last node it passed (none, at depth 0, in an empty map).
+            if (found || end.depth == 0)
+                restructureFromTop(key, end.found, end.depth);
+            else
+                restructureFromTop(key, end.last, end.depth - 1);
+            return found;
+        } else {
+            Node* found = locate(&this->root, key, this->path);
+            int depth = this->path.depth();
+            restructureFrom(found != nullptr || depth == 0 ? depth : depth - 1);
+            return found != nullptr;
+        }
     }
     void remove(K key) override {
         this->removeOrThrow(
@@ -116,6 +150,14 @@ public:
 protected:
     using Node = LinkNode<K, V, KeyOrder<K, Compare>>;
     using Base = TreeMap<K, V, Node, texts.getMax, texts.getMin>;
+    using Sought = SearchKey<K, KeyOrder<K, Compare>>;
+
+    // Whether find, update and contains search without recording their path and then splay in a
+    // pass of their own from the top (splayFromTop): for a rule that splays fully and keys whose
+    // comparison cannot throw, as that pass compares the path's keys a second time (in cache,
+    // and at less cost than recording the path). Otherwise they record the path and splay along
+    // it, comparing once.
+    static constexpr bool looksUpFromTheTop = Rule::Restructure::fromTheTop && Sought::neverThrows;
 
     SplayingMap() = default;
     explicit SplayingMap(Rule r) : rule(std::move(r)) {}
@@ -146,6 +188,15 @@ private:
     // moves), and restructures if it says so.
     void restructureFrom(int depth) {
         if (rule.splaysAt(depth)) Rule::Restructure::from(this->path, depth);
+    }
+    // A lookup's search, which may be followed by a change of shape, as a recorded descent is.
+    SearchEnd<Node> searchFromTop(const K& key) {
+        this->path.changed();
+        return searchToEnd(this->root, key);
+    }
+    void restructureFromTop(const K& key, Node* target, int depth) {
+        if (rule.splaysAt(depth))
+            Rule::Restructure::fromTop(this->root, target, depth, Sought(key));
     }
 };
 

@@ -77,7 +77,9 @@ int topDownSplay(Node*& top, Order order) {
     t->left = leftTree;
     t->right = rightTree;
     top = t;
-    countLinkWrites(3 + (leftEnd != &leftTree) + (rightEnd != &rightTree));
+    countLinkWrites(3);
+    countLinkWrites(leftEnd != &leftTree);
+    countLinkWrites(rightEnd != &rightTree);
     return toward;
 }
 

@@ -224,6 +224,76 @@ Node* findNode(Node* current, const K& key) {
     return nullptr;
 }
 
+// Where a search for a key ends, and how deep: the node holding the key (null when absent), the
+// last node the search passed above that place (null at the top), and the depth of the place
+// (0: the top). Found by a descent that records nothing and changes nothing, for the lookups that
+// restructure in a pass of their own from the top (moveToRoot.h, splaying.h).
+template <typename Node>
+struct SearchEnd {
+    Node* found;
+    Node* last;
+    int depth;
+};
+
+template <typename Node, typename K>
+SearchEnd<Node> searchToEnd(Node* current, const K& key) {
+    SearchKey<K, typename Node::Order> sought(key);
+    Node* last = nullptr;
+    int depth = 0;
+    while (current != nullptr) {
+        prefetchChildren(current);
+        int order = sought.orderAt(current);
+        if (order == 0) break;
+        last = current;
+        current = order < 0 ? current->left : current->right;
+        ++depth;
+    }
+    return {current, last, depth};
+}
+
+// The nodes that a pass down from the top takes off the search path of a node bound for the top
+// (the target), on two trees: those smaller than the target, each hung as the right child of the
+// one before, and those larger, each hung as the left child of the one before. The two trees
+// grow straight in the target's own links, which the pass never reads (it stops above the
+// target), its subtrees kept aside; `join` hangs those at the trees' open ends and puts the target
+// on top. (So no tree starts in a local, which would keep the open ends out of registers.)
+template <typename Node>
+class SplitTrees {
+public:
+    explicit SplitTrees(Node* target)
+        : target(target),
+          leftSubtree(target->left),
+          rightSubtree(target->right),
+          smallerEnd(&target->left),
+          largerEnd(&target->right) {}
+    SplitTrees(const SplitTrees&) = delete;
+    SplitTrees& operator=(const SplitTrees&) = delete;
+
+    // Hangs `node`, from which the search goes on to `side`, on the tree of the other side; its
+    // child on `side` is the open end now.
+    template <Side side>
+    void hang(Node* node) {
+        Node**& end = side == Side::left ? largerEnd : smallerEnd;
+        *end = node;
+        end = &childOn<side>(node);
+        countLinkWrites(1);
+    }
+
+    void join(Node*& top) {
+        *smallerEnd = leftSubtree;
+        *largerEnd = rightSubtree;
+        top = target;
+        countLinkWrites(3);
+    }
+
+private:
+    Node* target;
+    Node* leftSubtree;
+    Node* rightSubtree;
+    Node** smallerEnd;
+    Node** largerEnd;
+};
+
 // Continues a path from the node at `*link`, which has a right child, down to its in-order
 // successor (the leftmost node of the right subtree), and returns the link that holds it.
 template <typename Node>

@@ -42,80 +42,46 @@ std::function<std::unique_ptr<IntMap>()> maker(Args... args) {
 TEST(RestructureCounts, CountWhatEachRuleDoes) {
     // Inserting 1, 2, 3 leaves 3(2(1)) in every splaying map: each insertion lifts the new
     // node, a right child of the old top, by one rotation (zig). The AVL tree holds 2(1, 3).
+    // clang-format off
     const std::vector<CountCase> cases = {
         // A leaf hung (one write), then one rotation at the top: its two links and the root.
-        {"AVL insertion that rotates",
-         maker<AVLTree<int, int>>(),
-         {1, 2},
-         [](IntMap& m) { m.insert(3, 3); },
-         1,
-         4,
-         {2, 1, 3}},
-        {"AVL lookup",
-         maker<AVLTree<int, int>>(),
-         {2, 1, 3},
-         [](IntMap& m) { (void)m.find(1); },
-         0,
-         0,
-         {2, 1, 3}},
+        {"AVL insertion that rotates", maker<AVLTree<int, int>>(), {1, 2},
+         [](IntMap& m) { m.insert(3, 3); }, 1, 4, {2, 1, 3}},
+        {"AVL lookup", maker<AVLTree<int, int>>(), {2, 1, 3},
+         [](IntMap& m) { (void)m.find(1); }, 0, 0, {2, 1, 3}},
         // The successor 3 takes the root's place: its old link emptied, its two links set, the
         // root set; the repair rotates nothing.
-        {"AVL removal of a node with two children",
-         maker<AVLTree<int, int>>(),
-         {2, 1, 3},
-         [](IntMap& m) { m.remove(2); },
-         0,
-         4,
-         {3, 1}},
+        {"AVL removal of a node with two children", maker<AVLTree<int, int>>(), {2, 1, 3},
+         [](IntMap& m) { m.remove(2); }, 0, 4, {3, 1}},
         // Splaying the new node up from depth 1: a zig (two links) and the root.
-        {"splay insertion",
-         maker<SplayTree<int, int>>(),
-         {1, 2},
-         [](IntMap& m) { m.insert(3, 3); },
-         1,
-         4,
-         {3, 2, 1}},
-        // Move-to-root from depth 2: a rotation per level, two links each, and the root once.
-        {"move-to-root from depth 2",
-         maker<SplayTree<int, int>>(),
-         {1, 2, 3},
-         [](IntMap& m) { (void)m.contains(1); },
-         2,
-         5,
-         {1, 3, 2}},
-        {"the hybrid in splay mode, depth 2",
-         maker<SPLAVL<int, int>>(1, 1000),
-         {1, 2, 3},
-         [](IntMap& m) { (void)m.contains(1); },
-         2,
-         5,
-         {1, 3, 2}},
-        // One zig-zig: two rotations, four links, and the root.
-        {"bottom-up zig-zig",
-         maker<BottomUpSplayTree<int, int>>(),
-         {1, 2, 3},
-         [](IntMap& m) { (void)m.find(1); },
-         2,
-         5,
-         {1, 2, 3}},
+        {"splay insertion", maker<SplayTree<int, int>>(), {1, 2},
+         [](IntMap& m) { m.insert(3, 3); }, 1, 4, {3, 2, 1}},
+        // Move-to-root from depth 2, as a lookup makes it, in one pass from the top: 3 starts the
+        // larger nodes' tree in the found node's right link, 2 hangs below it, then the found
+        // node's old subtrees at the two open ends, and the root.
+        {"move-to-root from depth 2", maker<SplayTree<int, int>>(), {1, 2, 3},
+         [](IntMap& m) { (void)m.contains(1); }, 2, 5, {1, 3, 2}},
+        // The hybrid lifts along its recorded path: a rotation per level, two links each, and the
+        // root once.
+        {"the hybrid in splay mode, depth 2", maker<SPLAVL<int, int>>(1, 1000), {1, 2, 3},
+         [](IntMap& m) { (void)m.contains(1); }, 2, 5, {1, 3, 2}},
+        // An insertion splays along its recorded path: the leaf, a zig (two links), the root.
+        {"bottom-up insertion", maker<BottomUpSplayTree<int, int>>(), {1, 2},
+         [](IntMap& m) { m.insert(3, 3); }, 1, 4, {3, 2, 1}},
+        // A lookup's zig-zig from the top: the rotation of 3 below 2 (two links), 2 starts the
+        // larger nodes' tree in the found node's right link, then the found node's old subtrees
+        // at the two open ends, and the root.
+        {"bottom-up zig-zig", maker<BottomUpSplayTree<int, int>>(), {1, 2, 3},
+         [](IntMap& m) { (void)m.find(1); }, 2, 6, {1, 2, 3}},
         // Top-down: the zig-zig's rotation (two links), then the assembly: the right tree's open
         // end, the found node's two links and the root (the left tree stays empty).
-        {"top-down zig-zig",
-         maker<TopDownSplayTree<int, int>>(),
-         {1, 2, 3},
-         [](IntMap& m) { (void)m.find(1); },
-         1,
-         6,
-         {1, 2, 3}},
+        {"top-down zig-zig", maker<TopDownSplayTree<int, int>>(), {1, 2, 3},
+         [](IntMap& m) { (void)m.find(1); }, 1, 6, {1, 2, 3}},
         // A key at the top: the assembly rewrites the top's links and the root.
-        {"top-down hit at the top",
-         maker<TopDownSplayTree<int, int>>(),
-         {1, 2, 3},
-         [](IntMap& m) { (void)m.find(3); },
-         0,
-         3,
-         {3, 2, 1}},
+        {"top-down hit at the top", maker<TopDownSplayTree<int, int>>(), {1, 2, 3},
+         [](IntMap& m) { (void)m.find(3); }, 0, 3, {3, 2, 1}},
     };
+    // clang-format on
     for (const CountCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<IntMap> map = c.make();

@@ -302,6 +302,10 @@ using CountedMap = BST<CountedKey, int>;
 struct TheoremKind {
     const char* name;
     std::function<CountedMap*()> make;
+    // How many times a lookup compares the keys of its path: the bottom-up map, for keys whose
+    // comparison cannot throw, searches first and splays in a second pass from the top, which
+    // compares the same keys again; the top-down map splays as it searches.
+    int comparingPasses;
 };
 
 void PrintTo(const TheoremKind& kind, std::ostream* out) {
@@ -311,8 +315,8 @@ void PrintTo(const TheoremKind& kind, std::ostream* out) {
 // The maps the theorems are proven for. (SplayTree, whose lookups move to the root by single
 // rotations, fails both: ascending access of its path costs n comparisons each.)
 const TheoremKind theoremKinds[] = {
-    {"BottomUpSplayTree", [] { return new BottomUpSplayTree<CountedKey, int>(); }},
-    {"TopDownSplayTree", [] { return new TopDownSplayTree<CountedKey, int>(); }},
+    {"BottomUpSplayTree", [] { return new BottomUpSplayTree<CountedKey, int>(); }, 2},
+    {"TopDownSplayTree", [] { return new TopDownSplayTree<CountedKey, int>(); }, 1},
 };
 
 class SplayTheorems : public testing::TestWithParam<TheoremKind> {};
@@ -322,7 +326,9 @@ class SplayTheorems : public testing::TestWithParam<TheoremKind> {};
 // is the worst one for a lookup: the path that ascending insertions leave, with the smallest key at
 // the bottom. A budget per access stops a map that is not splaying long before it takes n^2 steps.
 TEST_P(SplayTheorems, AscendingAccessCostsBoundedComparisonsPerAccess) {
-    const double budget = 8.0;  // per access; measured: 5.4 bottom-up, 6.7 top-down, at every n
+    // Per access and comparing pass; measured: 5.4 bottom-up (10.8 in its two passes), 6.7
+    // top-down, at every n.
+    const double budget = 8.0 * GetParam().comparingPasses;
     for (int n : {1000, 10000, 100000, 1000000}) {
         std::unique_ptr<CountedMap> map(GetParam().make());
         for (int key = 0; key < n; ++key) map->insert(key, key);
@@ -428,8 +434,11 @@ TEST(SplayingMapParameters, TheIntermittentMapCountsOnlySucceedingCalls) {
     EXPECT_EQ(shapeAfter(everyCall, 3000, false), shapeAfter(splaying, 3000, false));
 }
 
-// A key whose comparison may throw (it never does here) takes the top-down map's other way: a
-// search first, then the walk by its sides. Both ways give the same shapes and results.
+// A key whose comparison may throw (it never does here) takes each map's other way: the top-down
+// map searches first and then walks by the sides it recorded; the bottom-up maps and the
+// move-to-root tree record their lookups' paths and restructure along them, where keys whose
+// comparison cannot throw search without recording and restructure in a second pass from the top.
+// Both ways must give the same shapes and results.
 struct MayThrowKey {
     int n = 0;
     MayThrowKey() = default;
@@ -442,54 +451,98 @@ bool operator>(const MayThrowKey& a, const MayThrowKey& b) {
     return a.n > b.n;
 }
 
-TEST(TopDownSplayTree, TheWalkBySidesMakesTheShapesOfTheOnePassWalk) {
-    static_assert(TopDownSplayTree<int, int>::splaysInOnePass);
-    static_assert(TopDownSplayTree<std::string, int>::splaysInOnePass);
-    static_assert(!TopDownSplayTree<MayThrowKey, int>::splaysInOnePass);
-    static_assert(!TopDownSplayTree<int, std::string>::splaysInOnePass);
-    TopDownSplayTree<int, int> onePass;
-    TopDownSplayTree<MayThrowKey, int> bySides;
+std::vector<int> preOrderNumbers(BST<MayThrowKey, int>& map) {
+    std::vector<int> numbers;
+    for (const MayThrowKey& key : keysOf(map.getPreOrder())) numbers.push_back(key.n);
+    return numbers;
+}
+
+// Random calls on both maps, the same calls in the same order: the same results, the same key at
+// the top after every call, the same shape every so often and at the end.
+void expectBothWaysAlike(BST<int, int>& plain, BST<MayThrowKey, int>& mayThrow) {
     std::mt19937 random(3);
     auto outcome = [](auto call) {
         try {
             return call();
-        } catch (const std::runtime_error& error) {
+        } catch (const std::runtime_error&) {
             return -1000;
         }
     };
     for (int i = 0; i < 20000; ++i) {
         int key = static_cast<int>(random() % 300);
-        int what = static_cast<int>(random() % 5);
         int a, b;
-        switch (what) {
+        switch (random() % 5) {
             case 0:
-                a = outcome([&] { return onePass.insert(key, i), 0; });
-                b = outcome([&] { return bySides.insert(key, i), 0; });
+                a = outcome([&] { return plain.insert(key, i), 0; });
+                b = outcome([&] { return mayThrow.insert(key, i), 0; });
                 break;
             case 1:
-                a = outcome([&] { return onePass.remove(key), 0; });
-                b = outcome([&] { return bySides.remove(key), 0; });
+                a = outcome([&] { return plain.remove(key), 0; });
+                b = outcome([&] { return mayThrow.remove(key), 0; });
                 break;
             case 2:
-                a = outcome([&] { return onePass.update(key, i), 0; });
-                b = outcome([&] { return bySides.update(key, i), 0; });
+                a = outcome([&] { return plain.update(key, i), 0; });
+                b = outcome([&] { return mayThrow.update(key, i), 0; });
                 break;
             case 3:
-                a = outcome([&] { return onePass.find(key); });
-                b = outcome([&] { return bySides.find(key); });
+                a = outcome([&] { return plain.find(key); });
+                b = outcome([&] { return mayThrow.find(key); });
                 break;
             default:
-                a = onePass.contains(key);
-                b = bySides.contains(key);
+                a = plain.contains(key);
+                b = mayThrow.contains(key);
         }
         ASSERT_EQ(a, b) << "call " << i;
-        if (onePass.getSize() > 0) {
-            ASSERT_EQ(onePass.getRootKey(), bySides.getRootKey().n);
+        if (i % 500 == 0 || i == 19999) {
+            ASSERT_EQ(keysOf(plain.getPreOrder()), preOrderNumbers(mayThrow)) << "call " << i;
+        } else if (plain.getSize() > 0) {
+            ASSERT_EQ(keysOf(plain.getPreOrder()).front(), preOrderNumbers(mayThrow).front())
+                << "call " << i;
         }
     }
-    std::vector<int> sidesShape;
-    for (const MayThrowKey& key : keysOf(bySides.getPreOrder())) sidesShape.push_back(key.n);
-    EXPECT_EQ(keysOf(onePass.getPreOrder()), sidesShape);
+}
+
+TEST(SplayingMaps, BothWaysOfRestructuringMakeTheSameShapes) {
+    static_assert(TopDownSplayTree<int, int>::splaysInOnePass);
+    static_assert(TopDownSplayTree<std::string, int>::splaysInOnePass);
+    static_assert(!TopDownSplayTree<MayThrowKey, int>::splaysInOnePass);
+    static_assert(!TopDownSplayTree<int, std::string>::splaysInOnePass);
+    {
+        SCOPED_TRACE("TopDownSplayTree");
+        TopDownSplayTree<int, int> plain;
+        TopDownSplayTree<MayThrowKey, int> mayThrow;
+        expectBothWaysAlike(plain, mayThrow);
+    }
+    {
+        SCOPED_TRACE("BottomUpSplayTree");
+        BottomUpSplayTree<int, int> plain;
+        BottomUpSplayTree<MayThrowKey, int> mayThrow;
+        expectBothWaysAlike(plain, mayThrow);
+    }
+    {
+        SCOPED_TRACE("SplayTree");
+        SplayTree<int, int> plain;
+        SplayTree<MayThrowKey, int> mayThrow;
+        expectBothWaysAlike(plain, mayThrow);
+    }
+    {
+        SCOPED_TRACE("IntermittentSplayTree(3)");
+        IntermittentSplayTree<int, int> plain(3);
+        IntermittentSplayTree<MayThrowKey, int> mayThrow(3);
+        expectBothWaysAlike(plain, mayThrow);
+    }
+    {
+        SCOPED_TRACE("ConditionalSplayTree(4)");
+        ConditionalSplayTree<int, int> plain(4);
+        ConditionalSplayTree<MayThrowKey, int> mayThrow(4);
+        expectBothWaysAlike(plain, mayThrow);
+    }
+    {
+        SCOPED_TRACE("RandomizedSplayTree(0.5)");
+        RandomizedSplayTree<int, int> plain(0.5);
+        RandomizedSplayTree<MayThrowKey, int> mayThrow(0.5);
+        expectBothWaysAlike(plain, mayThrow);
+    }
 }
 
 TEST(SplayingMaps, RootKeyOfAnEmptyMapIsAnError) {
