@@ -308,13 +308,12 @@ std::vector<Family> families() {
     return all;
 }
 
-// The maps an ablation build times: the AVL tree, move-to-root and the two full splaying rules
-// (the engine's techniques serve every map alike; the partial rules and the hybrid are left to
-// the full build, so that the study fits its time), and the reference peer, which no switch
-// changes.
+// The maps an ablation build times: the AVL tree, move-to-root and top-down splaying (the
+// engine's techniques serve every map alike; the other rules and the hybrid are left to the full
+// build, so that the study fits its time), and the reference peer, which no switch changes.
 bool ablated(const Kind& kind) {
-    static const std::set<std::string> names = {"AVLTree", "SplayTree", "BottomUpSplayTree",
-                                                "TopDownSplayTree", referencePeer()};
+    static const std::set<std::string> names = {"AVLTree", "SplayTree", "TopDownSplayTree",
+                                                referencePeer()};
     return names.count(kind.name) > 0;
 }
 
@@ -328,14 +327,19 @@ std::vector<Kind> mainKinds() {
 }
 
 // The kinds run at n entries: every one up to 10^5; past it, where each round builds every map
-// anew at 10^6 entries, the peers only with the pool (as fair peers) and std::map also as it
-// allocates by default, so that the study fits its time.
+// anew at 10^6 entries, so that the study fits its time: this library's maps but the hybrid
+// (whose settings the sweep covers), std::map as it allocates by default, and the other peers
+// with the pool (as fair peers).
 std::vector<Kind> kindsAt(const std::vector<Kind>& kinds, long n) {
     std::vector<Kind> at;
     for (const Kind& kind : kinds) {
         bool pooled =
             kind.name.size() > 5 && kind.name.compare(kind.name.size() - 5, 5, "+pool") == 0;
-        if (n <= 100000 || kind.library || pooled || kind.name == "std::map") at.push_back(kind);
+        bool hybrid = kind.name.compare(0, 6, "SPLAVL") == 0;
+        bool stdMap = kind.name.compare(0, 8, "std::map") == 0;
+        if (n <= 100000 || (kind.library && !hybrid) || (pooled && !stdMap) ||
+            kind.name == "std::map")
+            at.push_back(kind);
     }
     return at;
 }

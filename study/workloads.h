@@ -138,9 +138,10 @@ inline IntWorkload repeatedRuns(int n, int run, uint64_t seed) {
     return w;
 }
 
-// Every key in ascending order, three passes. The tree is built by inserting the keys in random
-// order, or in key order (`builtInKeyOrder`), which also lays the nodes out in memory in key
-// order, so that a pass walks memory forward and the hardware's prefetcher follows it.
+// Every key in ascending order, three passes (one past 10^5 entries, where three would be most of
+// the study's time). The tree is built by inserting the keys in random order, or in key order
+// (`builtInKeyOrder`), which also lays the nodes out in memory in key order, so that a pass walks
+// memory forward and the hardware's prefetcher follows it.
 inline IntWorkload sequentialPasses(int n, uint64_t seed, bool builtInKeyOrder = false) {
     Random random(seed);
     std::vector<int> keys = evenKeysShuffled(n, random);
@@ -148,7 +149,8 @@ inline IntWorkload sequentialPasses(int n, uint64_t seed, bool builtInKeyOrder =
     IntWorkload w{builtInKeyOrder ? "sequential, built in key order" : "sequential passes",
                   insertions(keys),
                   {}};
-    for (int pass = 0; pass < 3; ++pass)
+    const int passes = n > 100000 ? 1 : 3;
+    for (int pass = 0; pass < passes; ++pass)
         for (int i = 0; i < n; ++i) w.operations.push_back({Call::find, 2 * i});
     return w;
 }
