@@ -37,22 +37,22 @@ namespace twinscan::detail {
 template <typename Node, typename Upkeep>
 void semiSplayFromDepth(TreePath<Node>& path, int depth, Upkeep upkeep) {
     assert(depth <= path.depth() && "the semi-splayed node lies on the recorded path");
+    PathStep<Node>* const steps = path.begin();
     for (; depth >= 2; depth -= 2) {
-        Node** grandparent = path.at(depth - 2).link;
-        Side first = path.sideAt(depth - 2);
-        Side second = path.sideAt(depth - 1);
+        Node** toGrandparent = steps[depth - 2].link;
+        // The sides are values, and only whether they agree is branched on (see splaying.h).
+        Side first = steps[depth - 2].side;
+        Side second = steps[depth - 1].side;
         if (first == second)
-            *grandparent = rotateUp(*grandparent, first, upkeep);
+            *toGrandparent = rotateUp(*toGrandparent, first, upkeep);
         else
-            *grandparent = rotateGrandchildUp(*grandparent, first, upkeep);
+            *toGrandparent = rotateGrandchildUp(*toGrandparent, first, upkeep);
         countLinkWrites(1);
     }
 }
 
 // How the semi-splaying map restructures, for the shared engine (splayingMap.h).
 struct SemiSplay {
-    static constexpr bool fromTheTop = false;
-
     template <typename Node>
     static void from(TreePath<Node>& path, int depth) {
         semiSplayFromDepth(path, depth, LinksOnly{});

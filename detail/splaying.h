@@ -47,46 +47,17 @@ Node* splayGrandchildUp(Node* top, Side first, Side second, Upkeep upkeep) {
 // child (an odd depth). Each returns the new top of the subtree it changed.
 template <typename Node, typename TwoLevels, typename OneLevel>
 void splayToTop(TreePath<Node>& path, TwoLevels twoLevels, OneLevel oneLevel) {
+    PathStep<Node>* const steps = path.begin();
     int depth = path.depth();
     for (; depth >= 2; depth -= 2) {
-        Node** grandparent = path.at(depth - 2).link;
-        Side first = path.sideAt(depth - 2);
-        Side second = path.sideAt(depth - 1);
-        *grandparent = twoLevels(*grandparent, first, second);
+        Node** toGrandparent = steps[depth - 2].link;
+        *toGrandparent = twoLevels(*toGrandparent, steps[depth - 2].side, steps[depth - 1].side);
         countLinkWrites(1);
     }
     if (depth == 1) {
-        Side side = path.sideAt(0);
-        *path.at(0).link = oneLevel(*path.at(0).link, side);
+        *steps[0].link = oneLevel(*steps[0].link, steps[0].side);
         countLinkWrites(1);
     }
-}
-
-// The two-level steps of the fused splay below, for a grandparent g, parent p and node x, with p
-// on `side` of g: x takes g's place. The sides are fixed when the code is compiled, so each link
-// read or written is one plain access. Each link is read just before the store that replaces it,
-// so that no two stores to one node stand side by side: a compiler would otherwise pack them into
-// one vector store, which takes more instructions to assemble than it saves.
-template <Side side, typename Node, typename Upkeep>
-void zigZigFused(Node* x, Node* p, Node* g, Upkeep upkeep) {  // x on `side` of p too
-    constexpr Side other = opposite(side);
-    childOn<side>(g) = childOn<other>(p);
-    childOn<other>(p) = g;
-    childOn<side>(p) = childOn<other>(x);
-    childOn<other>(x) = p;
-    upkeep.refresh(g);
-    upkeep.refresh(p);
-}
-
-template <Side side, typename Node, typename Upkeep>
-void zigZagFused(Node* x, Node* p, Node* g, Upkeep upkeep) {  // x on the other side of p
-    constexpr Side other = opposite(side);
-    childOn<other>(p) = childOn<side>(x);
-    childOn<side>(x) = p;
-    childOn<side>(g) = childOn<other>(x);
-    childOn<other>(x) = g;
-    upkeep.refresh(p);
-    upkeep.refresh(g);
 }
 
 // The same splaying for the node that the first `depth` steps of `path` lead to (at most all of
@@ -104,33 +75,38 @@ void splayFromDepth(TreePath<Node>& path, int depth, Upkeep upkeep) {
     assert(depth <= path.depth() && "the splayed node lies on the recorded path");
     if (depth == 0) return;
     PathStep<Node>* const top = path.begin();
-    PathStep<Node>* step = top + depth;  // the steps above x's place of the moment end here
-    Node** toX = path.linkAt(depth);     // the link, in x's parent, that held x's place
-    Node* x = *toX;
-    while (step - top >= 2) {
-        step -= 2;
-        Node** toGrandparent = step[0].link;
-        Node** toParent = step[1].link;  // a field of the grandparent g
-        Node* g = *toGrandparent;
-        Node* p = *toParent;
-        if (toParent == &g->left) {
-            if (toX == &p->left)
-                zigZigFused<Side::left>(x, p, g, upkeep);
-            else
-                zigZagFused<Side::left>(x, p, g, upkeep);
-        } else {
-            if (toX == &p->left)
-                zigZagFused<Side::right>(x, p, g, upkeep);
-            else
-                zigZigFused<Side::right>(x, p, g, upkeep);
+    Node* x = childOn(*top[depth - 1].link, top[depth - 1].side);
+    for (; depth >= 2; depth -= 2) {
+        const PathStep<Node>& toParent = top[depth - 2];  // from the grandparent g to the parent p
+        const PathStep<Node>& toX = top[depth - 1];       // from p to x
+        Node* g = *toParent.link;
+        Node* p = *toX.link;
+        // The sides are values, not branches: only whether they agree is branched on, once per
+        // step. (Search paths' sides are as good as random to the processor, so a branch on
+        // each would cost a misprediction at every other level.)
+        Side s = toParent.side;
+        Side o = opposite(s);
+        if (toX.side == s) {  // zig-zig: x takes g's place, p below it, g below p
+            childOn(g, s) = childOn(p, o);
+            childOn(p, s) = childOn(x, o);
+            childOn(p, o) = g;
+            childOn(x, o) = p;
+            upkeep.refresh(g);
+            upkeep.refresh(p);
+        } else {  // zig-zag: x takes g's place, with p and g as its children
+            childOn(p, o) = childOn(x, s);
+            childOn(g, s) = childOn(x, o);
+            childOn(x, s) = p;
+            childOn(x, o) = g;
+            upkeep.refresh(p);
+            upkeep.refresh(g);
         }
-        toX = toGrandparent;
         countRotations(2);
         countLinkWrites(4);
     }
-    if (step != top) {  // zig at the top
+    if (depth == 1) {  // zig at the top
         Node* p = *top[0].link;
-        Side s = toX == &p->left ? Side::left : Side::right;
+        Side s = top[0].side;
         childOn(p, s) = childOn(x, opposite(s));
         childOn(x, opposite(s)) = p;
         countRotations(1);
@@ -140,59 +116,6 @@ void splayFromDepth(TreePath<Node>& path, int depth, Upkeep upkeep) {
     *top[0].link = x;
     countLinkWrites(1);
     upkeep.refresh(x);
-}
-
-// The same splaying in one pass down from the top, for the node at a depth that a search has found
-// (searchToEnd): the node it found, or the last node it reached. Bottom-up splaying pairs the
-// levels from the bottom, with a single rotation at the top when the depth is odd; each zig-zig
-// step leaves the parent above the grandparent on one side of the splayed node, each zig-zag step
-// the parent on one side and the grandparent on the other, and the steps above never change what
-// a step below built. So the pass takes the path from the top in the same pairs (the odd level
-// first, on its own) and hangs what each step leaves on the two trees of a split (SplitTrees): the
-// shapes are those of splaying bottom-up. `sought` is the key searched for, asked of each of the
-// `depth` nodes above `target`, the node to splay; its comparison must not throw, as the caller's
-// search has compared the same keys already.
-template <Side side, typename Node, typename Sought>
-Node* splayPairFromTop(Node* top, const Sought& sought, SplitTrees<Node>& trees) {
-    constexpr Side other = opposite(side);
-    Node* child = childOn<side>(top);
-    if ((sought.orderAt(child) < 0) == (side == Side::left)) {  // zig-zig: the child over top
-        childOn<side>(top) = childOn<other>(child);
-        childOn<other>(child) = top;
-        countLinkWrites(2);
-        trees.template hang<side>(child);
-        return childOn<side>(child);
-    }
-    trees.template hang<side>(top);  // zig-zag: top and the child to the two trees
-    trees.template hang<other>(child);
-    return childOn<other>(child);
-}
-
-template <typename Node, typename Sought>
-void splayFromTop(Node*& top, Node* target, int depth, const Sought& sought) {
-    static_assert(noexcept(sought.orderAt(top)), "the pass down compares without throwing");
-    if (depth == 0) return;
-    SplitTrees<Node> trees(target);
-    Node* node = top;
-    if (depth % 2 == 1) {  // the single rotation that splaying makes last, at the top
-        if (sought.orderAt(node) < 0) {
-            trees.template hang<Side::left>(node);
-            node = node->left;
-        } else {
-            trees.template hang<Side::right>(node);
-            node = node->right;
-        }
-    }
-    for (int pairs = depth / 2; pairs > 0; --pairs) {
-        if (sought.orderAt(node) < 0)
-            node = splayPairFromTop<Side::left>(node, sought, trees);
-        else
-            node = splayPairFromTop<Side::right>(node, sought, trees);
-    }
-    assert(node == target && "the pass ends at the node to splay");
-    (void)node;
-    countRotations(static_cast<unsigned long long>(depth));
-    trees.join(top);
 }
 
 }  // namespace twinscan::detail

@@ -4,7 +4,11 @@
 // What the bottom-up splaying maps share: the operations of the interface, written once over a
 // rule that says, after each successful access, whether to restructure and how. Every access
 // descends once, recording its path (treePaths.h); the rule then gets the depth of the node that
-// the access would splay and, if it says so, restructures the path up from that node.
+// the access would splay and, if it says so, restructures the path up from that node. (A second
+// pass from the top, as the move-to-root tree's lookups make, would execute fewer instructions,
+// but a bottom-up splay step must pair the levels from below, and splaying from the top by
+// those pairs branches on every level's side: on search paths, whose sides the processor cannot
+// predict, that took more time than recording the path.)
 //
 // Which node an access splays:
 //  - insert: the new leaf;
@@ -26,7 +30,6 @@
 // getHeight walks the whole tree, O(n): a stored height would cost every rotation the heights of
 // the three subtrees it moves, memory that splaying otherwise never reads.
 
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -58,18 +61,11 @@ public:
           value(std::move(v)) {}
 };
 
-// How a rule restructures: full bottom-up splaying (splaying.h), up to the top, along a recorded
-// path or, for a lookup, in a pass of its own from the top.
+// How a rule restructures: full bottom-up splaying (splaying.h), up to the top.
 struct FullSplay {
-    static constexpr bool fromTheTop = true;
-
     template <typename Node>
     static void from(TreePath<Node>& path, int depth) {
         splayFromDepth(path, depth, LinksOnly{});
-    }
-    template <typename Node, typename Sought>
-    static void fromTop(Node*& top, Node* target, int depth, const Sought& sought) {
-        splayFromTop(top, target, depth, sought);
     }
 };
 
@@ -96,47 +92,21 @@ public:
     // find and update read or replace the value before anything moves, so a value whose copy or
     // assignment throws leaves the shape as it was.
     void update(K key, V value) override {
-        if constexpr (looksUpFromTheTop) {
-            SearchEnd<Node> end = searchFromTop(key);
-            if (end.found == nullptr) throw std::runtime_error(texts.update);
-            end.found->value = std::move(value);
-            restructureFromTop(key, end.found, end.depth);
-        } else {
-            Node* found = this->locateOrThrow(key, texts.update);
-            found->value = std::move(value);
-            restructureFrom(this->path.depth());
-        }
+        Node* found = this->locateOrThrow(key, texts.update);
+        found->value = std::move(value);
+        restructureFrom(this->path.depth());
     }
     V find(K key) override {
-        if constexpr (looksUpFromTheTop) {
-            SearchEnd<Node> end = searchFromTop(key);
-            if (end.found == nullptr) throw std::runtime_error(texts.find);
-            V value = copyOfValue(end.found->value);
-            restructureFromTop(key, end.found, end.depth);
-            return value;
-        } else {
-            Node* found = this->locateOrThrow(key, texts.find);
-            V value = copyOfValue(found->value);
-            restructureFrom(this->path.depth());
-            return value;
-        }
+        Node* found = this->locateOrThrow(key, texts.find);
+        V value = copyOfValue(found->value);
+        restructureFrom(this->path.depth());
+        return value;
     }
     bool contains(K key) override {
-        if constexpr (looksUpFromTheTop) {
-            SearchEnd<Node> end = searchFromTop(key);
-            bool found = end.found != nullptr;
-            // A miss splays the last node it passed (none, at depth 0, in an empty map).
-            if (found || end.depth == 0)
-                restructureFromTop(key, end.found, end.depth);
-            else
-                restructureFromTop(key, end.last, end.depth - 1);
-            return found;
-        } else {
-            Node* found = locate(&this->root, key, this->path);
-            int depth = this->path.depth();
-            restructureFrom(found != nullptr || depth == 0 ? depth : depth - 1);
-            return found != nullptr;
-        }
+        Node* found = locate(&this->root, key, this->path);
+        int depth = this->path.depth();
+        restructureFrom(found != nullptr || depth == 0 ? depth : depth - 1);
+        return found != nullptr;
     }
     void remove(K key) override {
         this->removeOrThrow(
@@ -150,14 +120,6 @@ public:
 protected:
     using Node = LinkNode<K, V, KeyOrder<K, Compare>>;
     using Base = TreeMap<K, V, Node, texts.getMax, texts.getMin>;
-    using Sought = SearchKey<K, KeyOrder<K, Compare>>;
-
-    // Whether find, update and contains search without recording their path and then splay in a
-    // pass of their own from the top (splayFromTop): for a rule that splays fully and keys whose
-    // comparison cannot throw, as that pass compares the path's keys a second time (in cache,
-    // and at less cost than recording the path). Otherwise they record the path and splay along
-    // it, comparing once.
-    static constexpr bool looksUpFromTheTop = Rule::Restructure::fromTheTop && Sought::neverThrows;
 
     SplayingMap() = default;
     explicit SplayingMap(Rule r) : rule(std::move(r)) {}
@@ -188,15 +150,6 @@ private:
     // moves), and restructures if it says so.
     void restructureFrom(int depth) {
         if (rule.splaysAt(depth)) Rule::Restructure::from(this->path, depth);
-    }
-    // A lookup's search, which may be followed by a change of shape, as a recorded descent is.
-    SearchEnd<Node> searchFromTop(const K& key) {
-        this->path.changed();
-        return searchToEnd(this->root, key);
-    }
-    void restructureFromTop(const K& key, Node* target, int depth) {
-        if (rule.splaysAt(depth))
-            Rule::Restructure::fromTop(this->root, target, depth, Sought(key));
     }
 };
 

@@ -76,12 +76,19 @@ void prefetchChildren(const Node* node) {
 #endif
 }
 
-// One level of a recorded path: the link that holds a node. The side the descent went on to is not
-// stored: the next level's link is a field of this level's node, so its address says which one
-// (TreePath::sideAt). Fields never move, so the address says it even after nodes above have moved.
+// The side of `node` whose field is `next`, one of its two links.
+template <typename Node>
+Side sideTo(const Node* node, Node* const* next) {
+    return next == &node->left ? Side::left : Side::right;
+}
+
+// One level of a recorded path: the link that holds a node, and the side the descent went on to.
+// (The side is also what the next level's link says, being a field of this node; a rule whose
+// next link is in hand compares the two addresses, one that is not reads the side.)
 template <typename Node>
 struct PathStep {
     Node** link;
+    Side side;
 };
 
 // The steps from the top of a tree down to where a search stopped, and the link where it stopped
@@ -143,14 +150,6 @@ public:
     Node** stop() const { return stopLink; }
     void setStop(Node** link) { stopLink = link; }
 
-    // The side the descent went on to from the node that now holds the place at `depth` (above
-    // the stop). Valid while that place holds the node the descent passed, or one that took its
-    // place with its fields' meaning: a rule asks it only of places it has not yet restructured.
-    Side sideAt(int depth) {
-        Node* node = *at(depth).link;
-        return linkAt(depth + 1) == &node->left ? Side::left : Side::right;
-    }
-
     // Applies `step(link)` to the recorded links, deepest first, for as long as it says to go on: a
     // step changes the subtree in `link` and returns false once nothing above it can need a
     // change.
@@ -202,8 +201,9 @@ Node** descend(Node** top, const K& key, TreePath<Node>& path) {
             cursor = path.grow(cursor);
             limit = path.steps.data() + path.steps.size();
         }
-        *cursor++ = {link};
-        link = order < 0 ? &node->left : &node->right;
+        Side side = order < 0 ? Side::left : Side::right;
+        *cursor++ = {link, side};
+        link = &childOn(node, side);
     }
     path.usedEnd = cursor;
     path.stopLink = link;
@@ -224,31 +224,28 @@ Node* findNode(Node* current, const K& key) {
     return nullptr;
 }
 
-// Where a search for a key ends, and how deep: the node holding the key (null when absent), the
-// last node the search passed above that place (null at the top), and the depth of the place
-// (0: the top). Found by a descent that records nothing and changes nothing, for the lookups that
-// restructure in a pass of their own from the top (moveToRoot.h, splaying.h).
+// Where a search for a key ends, and how deep: the node holding the key (null when absent) and
+// the depth of that node, or of the empty place where the key would hang (0: the top). Found by a
+// descent that records nothing and changes nothing, for the lookups that restructure in a pass of
+// their own from the top (moveToRoot.h).
 template <typename Node>
 struct SearchEnd {
     Node* found;
-    Node* last;
     int depth;
 };
 
 template <typename Node, typename K>
 SearchEnd<Node> searchToEnd(Node* current, const K& key) {
     SearchKey<K, typename Node::Order> sought(key);
-    Node* last = nullptr;
     int depth = 0;
     while (current != nullptr) {
         prefetchChildren(current);
         int order = sought.orderAt(current);
         if (order == 0) break;
-        last = current;
         current = order < 0 ? current->left : current->right;
         ++depth;
     }
-    return {current, last, depth};
+    return {current, depth};
 }
 
 // The nodes that a pass down from the top takes off the search path of a node bound for the top
@@ -306,7 +303,7 @@ Node** descendToSuccessor(Node** link, TreePath<Node>& path) {
             cursor = path.grow(cursor);
             limit = path.steps.data() + path.steps.size();
         }
-        *cursor++ = {link};
+        *cursor++ = {link, side};
         link = &childOn(*link, side);
         side = Side::left;
     } while ((*link)->left != nullptr);

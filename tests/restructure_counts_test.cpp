@@ -68,11 +68,9 @@ TEST(RestructureCounts, CountWhatEachRuleDoes) {
         // An insertion splays along its recorded path: the leaf, a zig (two links), the root.
         {"bottom-up insertion", maker<BottomUpSplayTree<int, int>>(), {1, 2},
          [](IntMap& m) { m.insert(3, 3); }, 1, 4, {3, 2, 1}},
-        // A lookup's zig-zig from the top: the rotation of 3 below 2 (two links), 2 starts the
-        // larger nodes' tree in the found node's right link, then the found node's old subtrees
-        // at the two open ends, and the root.
+        // One zig-zig: two rotations, four links, and the root.
         {"bottom-up zig-zig", maker<BottomUpSplayTree<int, int>>(), {1, 2, 3},
-         [](IntMap& m) { (void)m.find(1); }, 2, 6, {1, 2, 3}},
+         [](IntMap& m) { (void)m.find(1); }, 2, 5, {1, 2, 3}},
         // Top-down: the zig-zig's rotation (two links), then the assembly: the right tree's open
         // end, the found node's two links and the root (the left tree stays empty).
         {"top-down zig-zig", maker<TopDownSplayTree<int, int>>(), {1, 2, 3},

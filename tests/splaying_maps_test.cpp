@@ -302,10 +302,6 @@ using CountedMap = BST<CountedKey, int>;
 struct TheoremKind {
     const char* name;
     std::function<CountedMap*()> make;
-    // How many times a lookup compares the keys of its path: the bottom-up map, for keys whose
-    // comparison cannot throw, searches first and splays in a second pass from the top, which
-    // compares the same keys again; the top-down map splays as it searches.
-    int comparingPasses;
 };
 
 void PrintTo(const TheoremKind& kind, std::ostream* out) {
@@ -315,8 +311,8 @@ void PrintTo(const TheoremKind& kind, std::ostream* out) {
 // The maps the theorems are proven for. (SplayTree, whose lookups move to the root by single
 // rotations, fails both: ascending access of its path costs n comparisons each.)
 const TheoremKind theoremKinds[] = {
-    {"BottomUpSplayTree", [] { return new BottomUpSplayTree<CountedKey, int>(); }, 2},
-    {"TopDownSplayTree", [] { return new TopDownSplayTree<CountedKey, int>(); }, 1},
+    {"BottomUpSplayTree", [] { return new BottomUpSplayTree<CountedKey, int>(); }},
+    {"TopDownSplayTree", [] { return new TopDownSplayTree<CountedKey, int>(); }},
 };
 
 class SplayTheorems : public testing::TestWithParam<TheoremKind> {};
@@ -326,9 +322,7 @@ class SplayTheorems : public testing::TestWithParam<TheoremKind> {};
 // is the worst one for a lookup: the path that ascending insertions leave, with the smallest key at
 // the bottom. A budget per access stops a map that is not splaying long before it takes n^2 steps.
 TEST_P(SplayTheorems, AscendingAccessCostsBoundedComparisonsPerAccess) {
-    // Per access and comparing pass; measured: 5.4 bottom-up (10.8 in its two passes), 6.7
-    // top-down, at every n.
-    const double budget = 8.0 * GetParam().comparingPasses;
+    const double budget = 8.0;  // per access; measured: 5.4 bottom-up, 6.7 top-down, at every n
     for (int n : {1000, 10000, 100000, 1000000}) {
         std::unique_ptr<CountedMap> map(GetParam().make());
         for (int key = 0; key < n; ++key) map->insert(key, key);
@@ -435,10 +429,10 @@ TEST(SplayingMapParameters, TheIntermittentMapCountsOnlySucceedingCalls) {
 }
 
 // A key whose comparison may throw (it never does here) takes each map's other way: the top-down
-// map searches first and then walks by the sides it recorded; the bottom-up maps and the
-// move-to-root tree record their lookups' paths and restructure along them, where keys whose
-// comparison cannot throw search without recording and restructure in a second pass from the top.
-// Both ways must give the same shapes and results.
+// map searches first and then walks by the sides it recorded; the move-to-root tree records its
+// lookups' paths and lifts along them, where keys whose comparison cannot throw search without
+// recording and lift in a second pass from the top. Both ways must give the same shapes and
+// results.
 struct MayThrowKey {
     int n = 0;
     MayThrowKey() = default;
@@ -514,33 +508,9 @@ TEST(SplayingMaps, BothWaysOfRestructuringMakeTheSameShapes) {
         expectBothWaysAlike(plain, mayThrow);
     }
     {
-        SCOPED_TRACE("BottomUpSplayTree");
-        BottomUpSplayTree<int, int> plain;
-        BottomUpSplayTree<MayThrowKey, int> mayThrow;
-        expectBothWaysAlike(plain, mayThrow);
-    }
-    {
         SCOPED_TRACE("SplayTree");
         SplayTree<int, int> plain;
         SplayTree<MayThrowKey, int> mayThrow;
-        expectBothWaysAlike(plain, mayThrow);
-    }
-    {
-        SCOPED_TRACE("IntermittentSplayTree(3)");
-        IntermittentSplayTree<int, int> plain(3);
-        IntermittentSplayTree<MayThrowKey, int> mayThrow(3);
-        expectBothWaysAlike(plain, mayThrow);
-    }
-    {
-        SCOPED_TRACE("ConditionalSplayTree(4)");
-        ConditionalSplayTree<int, int> plain(4);
-        ConditionalSplayTree<MayThrowKey, int> mayThrow(4);
-        expectBothWaysAlike(plain, mayThrow);
-    }
-    {
-        SCOPED_TRACE("RandomizedSplayTree(0.5)");
-        RandomizedSplayTree<int, int> plain(0.5);
-        RandomizedSplayTree<MayThrowKey, int> mayThrow(0.5);
         expectBothWaysAlike(plain, mayThrow);
     }
 }
