@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "countingView.h"
+#include "detail/restructureCounts.h"
 #include "studyKinds.h"
 #include "twinscan.h"
 #include "workloads.h"
@@ -75,9 +76,28 @@ struct CheckedRun {
     long checksum = 0;           // sum of the timed phase's results
     long operations = 0;         // calls of the timed phase
     long comparisons = 0;        // key comparisons of the timed phase
+    // Rotations and link writes of the timed phase, from the engine's counters: zero unless this
+    // is the counting build (built with TWINSCAN_COUNT_RESTRUCTURING), and never counted for a
+    // peer, which has no such counters.
+    unsigned long long rotations = 0, linkWrites = 0;
     long searches = 0, found = 0;
     int height = 0;        // the final height (the largest of a cell's maps); 0 for a peer
     bool stopped = false;  // over the comparison limit: the log ends where it stopped
+};
+
+// The engine's rotations and link writes over one stretch of a run: the counters are
+// process-wide, so a stretch reads them at its start and at its end.
+class RestructureTally {
+public:
+    RestructureTally() : begun(twinscan::detail::restructureCounts) {}
+    void finish(CheckedRun& run) const {
+        const twinscan::detail::RestructureCounts& now = twinscan::detail::restructureCounts;
+        run.rotations = now.rotations - begun.rotations;
+        run.linkWrites = now.linkWrites - begun.linkWrites;
+    }
+
+private:
+    twinscan::detail::RestructureCounts begun;
 };
 
 class Cell {
@@ -208,6 +228,7 @@ public:
         run.buildCalls = run.log.size();
         run.operations = static_cast<long>(steps.operations.size());
         ComparisonCounter::start(comparisonLimit);
+        RestructureTally restructuring;
         try {
             run.checksum = runSteps(*map, steps.operations, steps.build.size(), &run.log);
         } catch (const ComparisonLimitReached&) {
@@ -215,6 +236,7 @@ public:
             return run;
         }
         run.comparisons = ComparisonCounter::count();
+        restructuring.finish(run);
         for (size_t i = 0; i < steps.operations.size(); ++i) {
             long result = run.log[steps.build.size() + i];
             Call call = steps.operations[i].call;
@@ -338,6 +360,7 @@ public:
         SearchTally tally;
         CountingView map(kind.countedTexts(), &run.log, &tally);
         ComparisonCounter::start(comparisonLimit);
+        RestructureTally restructuring;
         try {
             count(&map);
         } catch (const ComparisonLimitReached&) {
@@ -345,6 +368,7 @@ public:
             return run;
         }
         run.comparisons = ComparisonCounter::count();
+        restructuring.finish(run);
         run.operations = static_cast<long>(run.log.size());
         run.searches = tally.searches;
         run.found = tally.found;
@@ -420,6 +444,7 @@ public:
         run.buildCalls = run.log.size();
         tally = SearchTally();
         ComparisonCounter::start(comparisonLimit);
+        RestructureTally restructuring;
         try {
             bestCompare(docs.get());
         } catch (const ComparisonLimitReached&) {
@@ -427,6 +452,7 @@ public:
             return run;
         }
         run.comparisons = ComparisonCounter::count();
+        restructuring.finish(run);
         run.operations = static_cast<long>(run.log.size() - run.buildCalls);
         run.searches = tally.searches;
         run.found = tally.found;

@@ -3,9 +3,10 @@
 //
 //   treelab [--quick | --check] [--out DIR] [--rounds R] [--process P] [--traces DIR]
 //           [--trace-length N] [--families LIST] [--smallest N] [--largest N]
-//           [--no-sweep | --sweep-only]
+//           [--no-sweep | --sweep-only] [--checked COUNTS [--time-only]]
 //   treelab --merge OUT DIR ...
 //   treelab --instructions FAMILY WORKLOAD N KIND [TRACES]
+//   treelab --instruction-cells LIST [TRACES]
 //   treelab --list-kinds
 //
 // Families: 1 uniform hits and misses; 2 skewed hits (Zipf); 3 a drifting hot set; 4 runs of
@@ -26,20 +27,29 @@
 // random order each round, `rounds` rounds (processor time of the timed phase only), and every
 // round's time is written out; text cells also time a null map in each round.
 //
+// The counting build (treelab-counts) makes the counting keys' run of every cell and counts, and
+// times nothing. With --checked COUNTS (its counts.tsv), a timing build takes each cell's status
+// and checksum from there instead of making the counting keys' run again (that run and its counts
+// are the same in every build), and still checks its own plain keys' run call by call against
+// std::map's; --time-only leaves that to the build's first process, as it too is the same in each.
+//
 // Output in DIR: rounds.tsv (every timed run), counts.tsv (every cell's machine-independent
 // counts), sweep.tsv and memory.tsv; progress on standard error. --merge reads the rounds and
 // counts of several processes (and builds) and writes the tables with medians and bootstrap
 // intervals. --check runs the smallest size of every family, the sweep included, without timing
 // (the CI test); --quick the two smallest sizes. --instructions runs one kind's timed phase once,
-// with callgrind's collection switched on only around it (see scripts/study).
+// with callgrind's collection switched on only around it; --instruction-cells runs many, each
+// family's cells made once, each phase's counts dumped apart (see scripts/study).
 
 #include <sys/stat.h>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #define TREELAB_TOGGLE_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#define TREELAB_DUMP_STATS(label) CALLGRIND_DUMP_STATS_AT(label)
 #else
 #define TREELAB_TOGGLE_COLLECT() ((void)0)
+#define TREELAB_DUMP_STATS(label) ((void)(label))
 #endif
 
 #include <cerrno>
@@ -71,10 +81,16 @@
 
 namespace {
 
-// Which build this is: "full", or the engine technique that it was built without.
+// Which build this is: "full", the engine technique that it was built without, or "counts".
 const std::string build = TREELAB_BUILD;
 bool ablationBuild() {
     return build != "full";
+}
+
+// The counting build (built with TWINSCAN_COUNT_RESTRUCTURING): the engine counts its rotations
+// and link writes, which costs time, so this build checks and counts every cell and times none.
+constexpr bool countingBuild() {
+    return twinscan::detail::countsRestructuring;
 }
 
 struct Options {
@@ -89,6 +105,13 @@ struct Options {
     bool sweep = true;       // the hybrid's sweep and the memory table (the full build's process 0)
     bool sweepOnly = false;  // only those
     long traceLength = 0;    // page lookups per trace (0: as the mode has it)
+    // The counting build's counts.tsv: every cell's status and checksum per map, so that this
+    // process need not run the counting keys' check again (the check and the counts are the same
+    // in every build). The plain keys' run, which checks this build's own timed path, is still
+    // made, unless timeOnly: for the second and later processes of a build, whose first process
+    // makes it.
+    std::string checked;
+    bool timeOnly = false;
 };
 
 const uint64_t seed = 20261220;
@@ -152,7 +175,9 @@ const std::vector<std::uint64_t>& pageTrace(const TracedProgram& program) {
     if (currentOptions != nullptr && !currentOptions->traces.empty()) {
         file = currentOptions->traces + "/" + program.name.substr(9) + ".pages";
         std::ifstream in(file);
-        for (std::uint64_t page; in >> page;) pages.push_back(page);
+        // No more than the run looks up: a kept trace may be longer than this run's.
+        for (std::uint64_t page; pages.size() < static_cast<size_t>(traceLength) && in >> page;)
+            pages.push_back(page);
     }
     if (pages.size() < static_cast<size_t>(traceLength)) {
         pages = workload::pageTraceOf(program.command, traceLength);
@@ -178,6 +203,8 @@ std::vector<Family> families() {
          [](long n) { return intCells(n, uniformHits(n, seed), uniformMisses(n, seed)); }},
         {2, "skewed hits", "entries", toMillion, 100000, "zipf 1.0",
          [](long n) {
+             // At 10^6 entries the middle exponent alone, so that the study fits its time.
+             if (n > 100000) return intCells(n, zipfHits(n, 1.0, seed));
              return intCells(n, zipfHits(n, 0.8, seed), zipfHits(n, 1.0, seed),
                              zipfHits(n, 1.2, seed));
          }},
@@ -223,7 +250,7 @@ std::vector<Family> families() {
         {9,
          "twinscan's comparison of 4 documents",
          "words per document",
-         {1000, 4000, 16000, 64000},
+         {1000, 4000, 16000},
          16000,
          "shared 0.2",
          [](long n) {
@@ -281,14 +308,40 @@ std::vector<Family> families() {
     return all;
 }
 
-// The kinds this build times: every kind in the full build; in an ablation build, this library's
-// maps and the reference peer, which no switch changes.
+// The maps an ablation build times: the AVL tree, move-to-root and top-down splaying (the
+// engine's techniques serve every map alike; the other rules and the hybrid are left to the full
+// build, so that the study fits its time), and the reference peer, which no switch changes.
+bool ablated(const Kind& kind) {
+    static const std::set<std::string> names = {"AVLTree", "SplayTree", "TopDownSplayTree",
+                                                referencePeer()};
+    return names.count(kind.name) > 0;
+}
+
+// The kinds this build runs: every kind in the full build and the counting build; in an ablation
+// build, those above.
 std::vector<Kind> mainKinds() {
     std::vector<Kind> kinds;
     for (Kind& kind : studyKinds())
-        if (!ablationBuild() || kind.library || kind.name == referencePeer())
-            kinds.push_back(std::move(kind));
+        if (!ablationBuild() || countingBuild() || ablated(kind)) kinds.push_back(std::move(kind));
     return kinds;
+}
+
+// The kinds run at n entries: every one up to 10^5; past it, where each round builds every map
+// anew at 10^6 entries, so that the study fits its time: this library's maps but the hybrid
+// (whose settings the sweep covers), std::map as it allocates by default, and the other peers
+// with the pool (as fair peers).
+std::vector<Kind> kindsAt(const std::vector<Kind>& kinds, long n) {
+    std::vector<Kind> at;
+    for (const Kind& kind : kinds) {
+        bool pooled =
+            kind.name.size() > 5 && kind.name.compare(kind.name.size() - 5, 5, "+pool") == 0;
+        bool hybrid = kind.name.compare(0, 6, "SPLAVL") == 0;
+        bool stdMap = kind.name.compare(0, 8, "std::map") == 0;
+        if (n <= 100000 || (kind.library && !hybrid) || (pooled && !stdMap) ||
+            kind.name == "std::map")
+            at.push_back(kind);
+    }
+    return at;
 }
 
 // The sweep runs at a family's sweep size or 10^4, whichever is smaller: 38 maps a cell.
@@ -309,12 +362,46 @@ struct Measure {
     double stoppedAfter = NAN;    // for a stopped kind: the fraction of the timed calls it made
     std::vector<double> seconds;  // the timed phase, one per round
     double comparisonsPerCall = NAN;
+    // Per timed call, in the counting build and for this library's maps only: a peer has no
+    // such counters, so its figures stay "not counted", never zero.
+    double rotationsPerCall = NAN, linkWritesPerCall = NAN;
     int height = 0;
     double foundFraction = NAN;
 };
 
 // (workload, kind) pairs stopped at a smaller size, with how far they went there.
 using Stopped = std::map<std::pair<std::string, std::string>, double>;
+
+// What the counting build found of one kind in one cell: its status, how far a stopped kind
+// went, the timed calls and the checksum that the timed run must give.
+struct CheckedCell {
+    std::string status;
+    double stoppedAfter = NAN;
+    long calls = 0;
+    long checksum = 0;
+};
+using CheckedKey = std::tuple<int, std::string, long, std::string>;  // family, workload, n, map
+std::map<CheckedKey, CheckedCell> checkedCells;
+
+// Reads the counting build's counts.tsv (with its checksums); false when it has none.
+bool readCheckedCells(const std::string& path) {
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);  // the header
+    while (std::getline(file, line)) {
+        std::vector<std::string> f;
+        std::stringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
+        if (f.size() < 14 || f[0] != "counts") continue;
+        CheckedCell c;
+        c.status = f[5];
+        c.stoppedAfter = f[6] == "-" ? NAN : std::atof(f[6].c_str());
+        c.calls = std::atol(f[7].c_str());
+        c.checksum = std::atol(f[13].c_str());
+        checkedCells[{std::atoi(f[1].c_str()), f[2], std::atol(f[3].c_str()), f[4]}] = c;
+    }
+    return !checkedCells.empty();
+}
 
 // A line on standard error with the processor time so far, so that a long run shows how far it is.
 template <typename... Arguments>
@@ -343,23 +430,58 @@ CheckedRun guarded(const Cell& cell, const std::string& kind, Run run) {
     }
 }
 
-// Checks every kind on the cell against std::map, with counting keys and with plain ones, then
-// (unless only checking) times the kinds that passed, interleaved, and the null map where the
-// cell has one (its seconds in `nullSeconds`).
-std::vector<Measure> runCell(const Cell& cell, const std::vector<Kind>& kinds,
+// Checks every kind on the cell against std::map, with counting keys and with plain ones (or
+// takes the counting keys' results from the counting build, see Options::checked), then (unless
+// only checking) times the kinds that passed, interleaved, and the null map where the cell has
+// one (its seconds in `nullSeconds`). `family` and `n` name the cell as the tables do (n the
+// family's size, which a text cell may read less of).
+std::vector<Measure> runCell(int family, long n, const Cell& cell, const std::vector<Kind>& kinds,
                              const Options& options, Stopped& stopped,
-                             std::vector<double>& nullSeconds, long* timedCalls = nullptr) {
+                             std::vector<double>& nullSeconds, long* timedCalls = nullptr,
+                             std::vector<long>* checksumsOut = nullptr) {
     std::vector<Measure> measures(kinds.size());
     std::vector<long> checksums(kinds.size(), 0);
-    CheckedRun reference = cell.checkedRun(peerKind<StdMapOf>("std::map"), 0);
-    if (timedCalls != nullptr) *timedCalls = reference.operations;
+    const bool given = !options.checked.empty();
+    // std::map's run is the reference of every check, and the record a null map replays.
+    CheckedRun reference;
+    if (!given || !options.timeOnly || cell.hasNullRun())
+        reference = cell.checkedRun(peerKind<StdMapOf>("std::map"), 0);
     const long limit = comparisonLimit(cell, reference);
     auto describe = [&cell](size_t i) { return cell.describeCall(i); };
     std::vector<size_t> timed;
+    long calls = reference.operations;
     for (size_t k = 0; k < kinds.size(); ++k) {
         auto earlier = stopped.find({cell.workload(), kinds[k].name});
         if (earlier != stopped.end()) {
             measures[k].status = "stopped";
+            continue;
+        }
+        if (given) {
+            auto found = checkedCells.find({family, cell.workload(), n, kinds[k].name});
+            if (found == checkedCells.end()) {
+                std::fprintf(stderr,
+                             "treelab: %s has no count of %s on \"%s\", n = %ld (family %d)\n",
+                             options.checked.c_str(), kinds[k].name.c_str(),
+                             cell.workload().c_str(), n, family);
+                std::exit(1);
+            }
+            const CheckedCell& c = found->second;
+            calls = c.calls;
+            if (c.status != "ok") {
+                measures[k].status = "stopped";
+                measures[k].stoppedAfter = c.stoppedAfter;
+                stopped[{cell.workload(), kinds[k].name}] = c.stoppedAfter;
+                continue;
+            }
+            if (!options.timeOnly) {
+                CheckedRun plain = guarded(cell, kinds[k].name + " (plain keys)",
+                                           [&] { return cell.plainRun(kinds[k]); });
+                std::string difference = firstDifference(reference, plain, describe);
+                if (!difference.empty())
+                    failCell(cell, kinds[k].name + " (plain keys)", difference);
+            }
+            checksums[k] = c.checksum;
+            timed.push_back(k);
             continue;
         }
         CheckedRun run =
@@ -374,21 +496,31 @@ std::vector<Measure> runCell(const Cell& cell, const std::vector<Kind>& kinds,
             measures[k].stoppedAfter = done;
             continue;
         }
-        CheckedRun plain =
-            guarded(cell, kinds[k].name + " (plain keys)", [&] { return cell.plainRun(kinds[k]); });
-        difference = firstDifference(reference, plain, describe);
-        if (!difference.empty()) failCell(cell, kinds[k].name + " (plain keys)", difference);
+        // The counting build times nothing, so the plain keys' run, which checks what the timed
+        // run does, is the other builds' to make.
+        if (!countingBuild()) {
+            CheckedRun plain = guarded(cell, kinds[k].name + " (plain keys)",
+                                       [&] { return cell.plainRun(kinds[k]); });
+            difference = firstDifference(reference, plain, describe);
+            if (!difference.empty()) failCell(cell, kinds[k].name + " (plain keys)", difference);
+        }
         checksums[k] = run.checksum;
-        measures[k].comparisonsPerCall = static_cast<double>(run.comparisons) /
-                                         static_cast<double>(std::max(1L, run.operations));
+        const double perCall = static_cast<double>(std::max(1L, run.operations));
+        measures[k].comparisonsPerCall = static_cast<double>(run.comparisons) / perCall;
+        if (countingBuild() && kinds[k].library) {
+            measures[k].rotationsPerCall = static_cast<double>(run.rotations) / perCall;
+            measures[k].linkWritesPerCall = static_cast<double>(run.linkWrites) / perCall;
+        }
         measures[k].height = run.height;
         measures[k].foundFraction =
             static_cast<double>(run.found) / static_cast<double>(std::max(1L, run.searches));
         timed.push_back(k);
     }
+    if (timedCalls != nullptr) *timedCalls = calls;
+    if (checksumsOut != nullptr) *checksumsOut = checksums;
     const size_t nullKind = kinds.size();  // stands for the null map in the order of a round
     if (cell.hasNullRun()) timed.push_back(nullKind);
-    if (options.mode == Options::check) {
+    if (options.mode == Options::check || countingBuild()) {
         Stopwatch watch;
         if (cell.hasNullRun()) cell.nullRun(reference, watch);
         return measures;
@@ -465,22 +597,26 @@ bool selected(const Family& family, const Options& options) {
 // counts a line of counts.tsv per kind.
 void runFamilies(const Options& options, const std::vector<Family>& all, FILE* rounds,
                  FILE* counts) {
-    std::vector<Kind> kinds = mainKinds();
+    const std::vector<Kind> allKinds = mainKinds();
     std::fprintf(rounds, "build\tprocess\tfamily\tworkload\tn\tmap\tround\tseconds\tcalls\n");
     std::fprintf(counts,
                  "build\tfamily\tworkload\tn\tmap\tstatus\tstopped_after\tcalls\t"
-                 "comparisons_per_call\theight\tfound\n");
+                 "comparisons_per_call\theight\tfound\trotations_per_call\t"
+                 "link_writes_per_call\tchecksum\n");
     for (const Family& family : all) {
         if (!selected(family, options)) continue;
         Stopped stopped;
         for (long n : sizesToRun(family, options)) {
+            const std::vector<Kind> kinds = kindsAt(allKinds, n);
             std::vector<std::unique_ptr<Cell>> cells = family.cells(n);
             for (const auto& cell : cells) {
                 progress("family %d, %s, n = %ld", family.number, cell->workload().c_str(), n);
                 std::vector<double> nullSeconds;
                 long timedCalls = 0;
+                std::vector<long> checksums;
                 std::vector<Measure> measures =
-                    runCell(*cell, kinds, options, stopped, nullSeconds, &timedCalls);
+                    runCell(family.number, n, *cell, kinds, options, stopped, nullSeconds,
+                            &timedCalls, &checksums);
                 auto line = [&](const std::string& name, const std::vector<double>& seconds) {
                     for (size_t r = 0; r < seconds.size(); ++r)
                         std::fprintf(rounds, "%s\t%d\t%d\t%s\t%ld\t%s\t%zu\t%.9f\t%ld\n",
@@ -491,12 +627,15 @@ void runFamilies(const Options& options, const std::vector<Family>& all, FILE* r
                 for (size_t k = 0; k < kinds.size(); ++k) {
                     const Measure& m = measures[k];
                     line(kinds[k].name, m.seconds);
-                    std::fprintf(counts, "%s\t%d\t%s\t%ld\t%s\t%s\t%s\t%ld\t%s\t%d\t%s\n",
+                    std::fprintf(counts,
+                                 "%s\t%d\t%s\t%ld\t%s\t%s\t%s\t%ld\t%s\t%d\t%s\t%s\t%s\t%ld\n",
                                  build.c_str(), family.number, cell->workload().c_str(), n,
                                  kinds[k].name.c_str(), m.status.c_str(),
                                  figure(m.stoppedAfter, "%.4f").c_str(), timedCalls,
                                  figure(m.comparisonsPerCall, "%.3f").c_str(), m.height,
-                                 figure(m.foundFraction, "%.4f").c_str());
+                                 figure(m.foundFraction, "%.4f").c_str(),
+                                 figure(m.rotationsPerCall, "%.3f").c_str(),
+                                 figure(m.linkWritesPerCall, "%.3f").c_str(), checksums[k]);
                 }
                 line("null map", nullSeconds);
             }
@@ -528,7 +667,7 @@ void runSweep(const Options& options, const std::vector<Family>& all, FILE* tabl
             std::vector<double> nullSeconds;
             long timedCalls = 0;
             std::vector<Measure> measures =
-                runCell(*cell, kinds, options, stopped, nullSeconds, &timedCalls);
+                runCell(family.number, n, *cell, kinds, options, stopped, nullSeconds, &timedCalls);
             auto ns = [&](const Measure& m) {
                 return 1e9 * median(m.seconds) / static_cast<double>(std::max(1L, timedCalls));
             };
@@ -592,13 +731,76 @@ int runInstructions(const std::vector<Family>& all, int familyNumber, const std:
     return 2;
 }
 
+long number(const char* text, long least);
+
+// Many timed phases in one process under callgrind, each once: the cells listed in `list` (lines
+// of family, workload, n, map), each family's cells made once. Collection is on only around each
+// timed phase, and each phase's counts are dumped as a part of their own (callgrind numbers the
+// parts 1, 2, ... in the order of the dumps); standard output says which part is which, as
+// "part, map, family, workload, n" lines.
+int runInstructionCells(const std::vector<Family>& all, const std::string& list) {
+    std::ifstream in(list);
+    if (!in) {
+        std::fprintf(stderr, "treelab: cannot read %s\n", list.c_str());
+        return 2;
+    }
+    struct Wanted {
+        int family;
+        std::string workload;
+        long n;
+        std::string map;
+    };
+    std::vector<Wanted> wanted;
+    for (std::string line; std::getline(in, line);) {
+        std::stringstream fields(line);
+        Wanted w;
+        std::string family, n;
+        if (!std::getline(fields, family, '\t') || !std::getline(fields, w.workload, '\t') ||
+            !std::getline(fields, n, '\t') || !std::getline(fields, w.map, '\t'))
+            continue;
+        w.family = static_cast<int>(number(family.c_str(), 1));
+        w.n = number(n.c_str(), 1);
+        traceLength = std::max(traceLength, w.n);
+        wanted.push_back(w);
+    }
+    std::vector<Kind> kinds = studyKinds();
+    std::map<std::pair<int, long>, std::vector<std::unique_ptr<Cell>>> made;
+    int part = 0;
+    for (const Wanted& w : wanted) {
+        if (w.family < 1 || w.family > static_cast<int>(all.size())) continue;
+        auto& cells = made[{w.family, w.n}];
+        if (cells.empty()) cells = all[w.family - 1].cells(w.n);
+        const Cell* cell = nullptr;
+        for (const auto& c : cells)
+            if (c->workload() == w.workload) cell = c.get();
+        const Kind* kind = nullptr;
+        for (const Kind& k : kinds)
+            if (k.name == w.map) kind = &k;
+        if (cell == nullptr || kind == nullptr) {
+            std::fprintf(stderr,
+                         "treelab: no cell \"%s\" of family %d at n = %ld with a map \"%s\"\n",
+                         w.workload.c_str(), w.family, w.n, w.map.c_str());
+            return 2;
+        }
+        Stopwatch watch;
+        watch.onStart = [] { TREELAB_TOGGLE_COLLECT(); };
+        watch.onStop = [] { TREELAB_TOGGLE_COLLECT(); };
+        cell->timedRun(*kind, watch);
+        TREELAB_DUMP_STATS(w.map.c_str());
+        std::printf("%d\t%s\t%d\t%s\t%ld\n", ++part, w.map.c_str(), w.family, w.workload.c_str(),
+                    w.n);
+    }
+    return 0;
+}
+
 [[noreturn]] void usage() {
     std::fprintf(stderr,
                  "Usage: treelab [--quick | --check] [--out DIR] [--rounds R] [--process P] "
                  "[--traces DIR] [--trace-length N] [--families LIST] [--smallest N] [--largest N] "
-                 "[--no-sweep | --sweep-only]\n"
+                 "[--no-sweep | --sweep-only] [--checked COUNTS [--time-only]]\n"
                  "       treelab --merge OUT DIR ...\n"
                  "       treelab --instructions FAMILY WORKLOAD N KIND [TRACES]\n"
+                 "       treelab --instruction-cells LIST [TRACES]\n"
                  "       treelab --list-kinds\n");
     std::exit(2);
 }
@@ -629,6 +831,10 @@ Options parse(int argc, char** argv) {
             options.traceLength = number(argv[++i], 1);
         } else if (argument == "--out" && more) {
             options.out = argv[++i];
+        } else if (argument == "--checked" && more) {
+            options.checked = argv[++i];
+        } else if (argument == "--time-only") {
+            options.timeOnly = true;
         } else if (argument == "--traces" && more) {
             options.traces = argv[++i];
         } else if (argument == "--rounds" && more) {
@@ -667,12 +873,24 @@ int main(int argc, char** argv) {
         return runInstructions(families(), static_cast<int>(number(argv[2], 1)), argv[3],
                                number(argv[4], 1), argv[5]);
     }
+    if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--instruction-cells") {
+        static Options options;
+        if (argc == 4) options.traces = argv[3];
+        currentOptions = &options;
+        traceLength = 1;
+        return runInstructionCells(families(), argv[2]);
+    }
     if (argc == 2 && std::string(argv[1]) == "--list-kinds") {
         for (const Kind& kind : mainKinds()) std::printf("%s\n", kind.name.c_str());
         return 0;
     }
     Options options = parse(argc, argv);
     currentOptions = &options;
+    if (!options.checked.empty() && (countingBuild() || !readCheckedCells(options.checked))) {
+        std::fprintf(stderr, "treelab: %s holds no counts of the counting build\n",
+                     options.checked.c_str());
+        return 1;
+    }
     if (options.mode == Options::check) traceLength = 1000;
     if (options.mode == Options::quick) traceLength = 10000;
     if (options.traceLength > 0) traceLength = options.traceLength;
@@ -830,8 +1048,12 @@ uint64_t seedOf(const std::string& text) {
 int mergeResults(int argc, char** argv) {
     std::string out = argv[0];
     Times times;
-    std::map<CellKey, std::map<std::string, Row>> counts;  // the full build's
+    std::map<CellKey, std::map<std::string, Row>> counts;  // see countsBuild below
+    // The counting build's rotations and link writes per call, by cell and map.
+    std::map<CellKey, std::map<std::string, std::pair<std::string, std::string>>> restructuring;
     std::vector<std::string> mapOrder;
+    std::map<std::string, std::map<CellKey, std::map<std::string, Row>>> countsOf;  // by build
+    std::map<std::string, std::vector<std::string>> mapOrderOf;
     for (int i = 1; i < argc; ++i) {
         std::string dir = argv[i];
         for (const Row& row : readTable(dir + "/rounds.tsv")) {
@@ -842,15 +1064,27 @@ int mergeResults(int argc, char** argv) {
                 perCall;
         }
         for (const Row& row : readTable(dir + "/counts.tsv")) {
-            if (row.size() < 11 || row[0] != "full") continue;
+            if (row.size() < 11) continue;
             CellKey key{std::atoi(row[1].c_str()), row[2], std::atol(row[3].c_str())};
-            if (!counts[key].count(row[4])) counts[key][row[4]] = row;
-            if (std::find(mapOrder.begin(), mapOrder.end(), row[4]) == mapOrder.end())
-                mapOrder.push_back(row[4]);
+            if (row[0] == "counts" && row.size() >= 13 && row[5] == "ok")
+                restructuring[key][row[4]] = {row[11], row[12]};
+            if (row[0] != "full" && row[0] != "counts") continue;
+            auto& byMap = countsOf[row[0]][key];
+            if (!byMap.count(row[4])) byMap[row[4]] = row;
+            auto& order = mapOrderOf[row[0]];
+            if (std::find(order.begin(), order.end(), row[4]) == order.end())
+                order.push_back(row[4]);
         }
     }
+    // The counts (status, comparisons, height) are the counting build's where it ran, as the
+    // timing builds then take them from it; otherwise the full build's own.
+    const std::string countsBuild = countsOf.count("counts") ? "counts" : "full";
+    counts = countsOf[countsBuild];
+    mapOrder = mapOrderOf[countsBuild];
     if (counts.empty()) {
-        std::fprintf(stderr, "treelab: no counts.tsv of the full build in the directories given\n");
+        std::fprintf(stderr,
+                     "treelab: no counts.tsv of the full or the counting build in the directories "
+                     "given\n");
         return 1;
     }
     // Instructions per call: map, family, workload, n, then Ir, Dw, D1mr, DLmr per call.
@@ -871,9 +1105,13 @@ int mergeResults(int argc, char** argv) {
                  "family\tworkload\tn\tmap\tstatus\tstopped_after\tns_per_call\tratio\tlow\thigh\t"
                  "map_only_ratio\tmap_only_low\tmap_only_high\tcomparisons_per_call\theight\t"
                  "instructions_per_call\twrites_per_call\tl1_misses_per_call\tll_misses_per_call\t"
-                 "samples\n");
+                 "samples\trotations_per_call\tlink_writes_per_call\n");
     std::fprintf(ablation, "family\tworkload\tn\tmap\tswitched_off\tfactor\tlow\thigh\n");
 
+    // Which maps are this library's (they have the engine's counters; the peers have none).
+    std::set<std::string> libraryMaps;
+    for (const Kind& kind : studyKinds())
+        if (kind.library) libraryMaps.insert(kind.name);
     const auto& full = times["full"];
     std::fprintf(tables, "# The workload study's full tables\n\n");
     std::string machine = slurp(out + "/machine.txt"), versions = slurp(out + "/versions.txt");
@@ -884,9 +1122,14 @@ int mergeResults(int argc, char** argv) {
                  "Each cell: the median over every round of every process of the map's time "
                  "relative to AVLTree's in the same round, and its bootstrap 95%% interval "
                  "(processes, then rounds, drawn with replacement). Then key comparisons per "
-                 "timed call; where measured, callgrind's instructions per call (Ir) and "
-                 "simulated last-level misses per call. Text families also give the ratio of the "
-                 "map-only times (each time less the null map's of the same round).\n");
+                 "timed call, and the rotations and link writes per timed call that this library's "
+                 "maps count in the counting build (`treelab-counts`, built with "
+                 "TWINSCAN_COUNT_RESTRUCTURING; a double rotation counts two; a link write is a "
+                 "store to a node's child link or to the root); \"—\" for a peer, which has no "
+                 "such counters: not counted, not zero. Where measured, callgrind's instructions "
+                 "per call (Ir) and simulated last-level misses per call. Text families also give "
+                 "the ratio of the map-only times (each time less the null map's of the same "
+                 "round).\n");
     int family = -1;
     for (const auto& [key, byMap] : counts) {
         if (key.family != family) {
@@ -896,8 +1139,9 @@ int mergeResults(int argc, char** argv) {
         std::fprintf(tables, "\n### %s, n = %ld\n\n", key.workload.c_str(), key.n);
         std::fprintf(tables,
                      "| map | ns per call | ratio to AVLTree | map-only ratio | "
-                     "comparisons per call | height | instructions per call | LL misses "
-                     "per call |\n|---|---|---|---|---|---|---|---|\n");
+                     "comparisons per call | rotations per call | link writes per call | height "
+                     "| instructions per call | LL misses per call "
+                     "|\n|---|---|---|---|---|---|---|---|---|---|\n");
         auto cellTimes = full.find(key);
         for (const std::string& map : mapOrder) {
             auto found = byMap.find(map);
@@ -919,6 +1163,13 @@ int mergeResults(int argc, char** argv) {
                         for (const auto& [r, t] : rounds) seconds.push_back(t);
                 ns = 1e9 * stats::median(seconds) / std::max(1.0, std::atof(c[7].c_str()));
             }
+            // Rotations and link writes: counted for this library's maps in the counting build;
+            // a peer has no counters ("—" in the table, "-" in the TSV).
+            std::string rotations = "-", linkWrites = "-";
+            const bool library = libraryMaps.count(map) > 0;
+            auto rc = restructuring.find(key);
+            if (library && rc != restructuring.end() && rc->second.count(map))
+                std::tie(rotations, linkWrites) = rc->second.at(map);
             Row ins(8, "-");
             auto ic = instructions.find(key);
             if (ic != instructions.end() && ic->second.count(map)) ins = ic->second.at(map);
@@ -930,17 +1181,19 @@ int mergeResults(int argc, char** argv) {
             std::fprintf(
                 ratios,
                 "%d\t%s\t%ld\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%"
-                "s\t%zu\n",
+                "s\t%zu\t%s\t%s\n",
                 key.family, key.workload.c_str(), key.n, map.c_str(), c[5].c_str(), c[6].c_str(),
                 figure(ns, "%.2f").c_str(), figure(ratio.value, "%.4f").c_str(),
                 figure(ratio.low, "%.4f").c_str(), figure(ratio.high, "%.4f").c_str(),
                 figure(mapOnly.value, "%.4f").c_str(), figure(mapOnly.low, "%.4f").c_str(),
                 figure(mapOnly.high, "%.4f").c_str(), c[8].c_str(), c[9].c_str(), ins[4].c_str(),
-                ins[5].c_str(), ins[6].c_str(), ins[7].c_str(), samples);
-            std::fprintf(tables, "| %s | %s | %s | %s | %s | %s | %s | %s |\n", map.c_str(),
-                         c[5] == "ok" ? figure(ns, "%.1f").c_str() : status.c_str(),
+                ins[5].c_str(), ins[6].c_str(), ins[7].c_str(), samples, rotations.c_str(),
+                linkWrites.c_str());
+            std::fprintf(tables, "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
+                         map.c_str(), c[5] == "ok" ? figure(ns, "%.1f").c_str() : status.c_str(),
                          map == "AVLTree" ? "1" : interval(ratio).c_str(),
-                         interval(mapOnly).c_str(), c[8].c_str(), c[9] == "0" ? "-" : c[9].c_str(),
+                         interval(mapOnly).c_str(), c[8].c_str(), library ? rotations.c_str() : "—",
+                         library ? linkWrites.c_str() : "—", c[9] == "0" ? "-" : c[9].c_str(),
                          ins[4].c_str(), ins[7].c_str());
         }
     }

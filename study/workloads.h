@@ -51,11 +51,12 @@ inline std::vector<int> evenKeysShuffled(int n, Random& random) {
     return keys;
 }
 
-// How many calls a lookup workload times: 4n below 10^5 entries, n from there on, where a cell's
-// dozen maps, each checked twice and timed in fifteen rounds, would otherwise take most of the
-// study's time.
+// How many calls a lookup workload times: 4n below 10^5 entries, n at 10^5 and 10^5 from there
+// on, where a cell's eighteen maps, each built anew for every one of fifteen rounds, would
+// otherwise take most of the study's time; 10^5 calls past the cache still take a tenth of a
+// second or more per map, a hundred of the scheduler's time slices.
 inline long lookupCount(long n) {
-    return n >= 100000 ? n : 4 * n;
+    return n > 100000 ? 100000 : n == 100000 ? n : 4 * n;
 }
 
 inline std::vector<Step> insertions(const std::vector<int>& keys) {
@@ -137,9 +138,10 @@ inline IntWorkload repeatedRuns(int n, int run, uint64_t seed) {
     return w;
 }
 
-// Every key in ascending order, three passes. The tree is built by inserting the keys in random
-// order, or in key order (`builtInKeyOrder`), which also lays the nodes out in memory in key
-// order, so that a pass walks memory forward and the hardware's prefetcher follows it.
+// Every key in ascending order, three passes (one past 10^5 entries, where three would be most of
+// the study's time). The tree is built by inserting the keys in random order, or in key order
+// (`builtInKeyOrder`), which also lays the nodes out in memory in key order, so that a pass walks
+// memory forward and the hardware's prefetcher follows it.
 inline IntWorkload sequentialPasses(int n, uint64_t seed, bool builtInKeyOrder = false) {
     Random random(seed);
     std::vector<int> keys = evenKeysShuffled(n, random);
@@ -147,7 +149,8 @@ inline IntWorkload sequentialPasses(int n, uint64_t seed, bool builtInKeyOrder =
     IntWorkload w{builtInKeyOrder ? "sequential, built in key order" : "sequential passes",
                   insertions(keys),
                   {}};
-    for (int pass = 0; pass < 3; ++pass)
+    const int passes = n > 100000 ? 1 : 3;
+    for (int pass = 0; pass < passes; ++pass)
         for (int i = 0; i < n; ++i) w.operations.push_back({Call::find, 2 * i});
     return w;
 }
