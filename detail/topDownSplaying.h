@@ -89,12 +89,10 @@ template <typename Node>
 class RecordedOrder {
 public:
     explicit RecordedOrder(TreePath<Node>& recorded) : path(recorded), depth(recorded.depth()) {}
-    // The walk asks of the node the search passed at `index`; the next level's link is one of
-    // its fields, which the walk's relinking does not move.
-    int operator()(const Node* node, int index) const {
+    int operator()(const Node*, int index) const {
         assert(index <= depth && "the walk stays on the recorded path");
         if (index == depth) return 0;
-        return path.linkAt(index + 1) == &node->left ? -1 : 1;
+        return path.at(index).side == Side::left ? -1 : 1;
     }
 
 private:

@@ -76,12 +76,6 @@ void prefetchChildren(const Node* node) {
 #endif
 }
 
-// The side of `node` whose field is `next`, one of its two links.
-template <typename Node>
-Side sideTo(const Node* node, Node* const* next) {
-    return next == &node->left ? Side::left : Side::right;
-}
-
 // One level of a recorded path: the link that holds a node, and the side the descent went on to.
 // (The side is also what the next level's link says, being a field of this node; a rule whose
 // next link is in hand compares the two addresses, one that is not reads the side.)
@@ -144,9 +138,7 @@ public:
     }
     Step& at(int depth) { return steps[static_cast<std::size_t>(depth)]; }
 
-    // The link that holds the node at `depth` on the path (0: the top), `depth()` included: the
-    // link where the descent stopped.
-    Node** linkAt(int depth) { return depth < this->depth() ? at(depth).link : stopLink; }
+    // The link where the descent stopped: it holds the node found, or is empty.
     Node** stop() const { return stopLink; }
     void setStop(Node** link) { stopLink = link; }
 
