@@ -83,6 +83,28 @@ inline IntWorkload uniformMisses(int n, uint64_t seed) {
     return w;
 }
 
+// Ranks 0..n-1 drawn with Zipf weights 1 / (rank + 1)^exponent: one uniform draw each, found in
+// the cumulative weights by binary search.
+class ZipfRanks {
+public:
+    ZipfRanks(int n, double exponent) : cumulative(static_cast<size_t>(n)) {
+        for (int rank = 1; rank <= n; ++rank) {
+            total += 1.0 / std::pow(rank, exponent);
+            cumulative[static_cast<size_t>(rank - 1)] = total;
+        }
+    }
+    size_t draw(Random& random) const {
+        double u = random.unit() * total;
+        size_t rank =
+            std::lower_bound(cumulative.begin(), cumulative.end(), u) - cumulative.begin();
+        return std::min(rank, cumulative.size() - 1);
+    }
+
+private:
+    std::vector<double> cumulative;
+    double total = 0;
+};
+
 // Ranks 1..n drawn with weight 1 / rank^exponent, each rank standing for a key through a random
 // permutation (so the popular keys lie anywhere in key order).
 inline IntWorkload zipfHits(int n, double exponent, uint64_t seed) {
@@ -90,21 +112,12 @@ inline IntWorkload zipfHits(int n, double exponent, uint64_t seed) {
     std::vector<int> keys = evenKeysShuffled(n, random);
     std::vector<int> byRank = keys;
     shuffle(byRank, random);
-    std::vector<double> cumulative(n);
-    double total = 0;
-    for (int rank = 1; rank <= n; ++rank) {
-        total += 1.0 / std::pow(rank, exponent);
-        cumulative[rank - 1] = total;
-    }
+    ZipfRanks ranks(n, exponent);
     char label[48];
     std::snprintf(label, sizeof label, "zipf %.1f", exponent);
     IntWorkload w{label, insertions(keys), {}};
-    for (long i = 0; i < lookupCount(n); ++i) {
-        double u = random.unit() * total;
-        size_t rank =
-            std::lower_bound(cumulative.begin(), cumulative.end(), u) - cumulative.begin();
-        w.operations.push_back({Call::find, byRank[std::min<size_t>(rank, n - 1)]});
-    }
+    for (long i = 0; i < lookupCount(n); ++i)
+        w.operations.push_back({Call::find, byRank[ranks.draw(random)]});
     return w;
 }
 
@@ -302,19 +315,11 @@ inline IntWorkload churnOfHotKeys(int n, uint64_t seed) {
     std::vector<int> keys = evenKeysShuffled(n, random);
     std::vector<int> byRank = keys;
     shuffle(byRank, random);
-    std::vector<double> cumulative(n);
-    double total = 0;
-    for (int rank = 1; rank <= n; ++rank) cumulative[rank - 1] = total += 1.0 / rank;
+    ZipfRanks ranks(n, 1.0);
     IntWorkload w{"churn of hot keys", insertions(keys), {}};
     int fresh = 2 * n + 1;  // odd keys above the even ones: never present before
-    auto drawRank = [&] {
-        double u = random.unit() * total;
-        size_t rank =
-            std::lower_bound(cumulative.begin(), cumulative.end(), u) - cumulative.begin();
-        return std::min<size_t>(rank, n - 1);
-    };
     while (w.operations.size() < static_cast<size_t>(lookupCount(n))) {
-        size_t rank = drawRank();
+        size_t rank = ranks.draw(random);
         if (random.below(10) < 8) {
             w.operations.push_back({Call::find, byRank[rank]});
         } else {
