@@ -110,8 +110,20 @@ public:
     virtual CheckedRun checkedRun(const Kind& kind, long comparisonLimit) const = 0;
     // Plain keys, every call logged: what the timed run does, checked.
     virtual CheckedRun plainRun(const Kind& kind) const = 0;
+    // What a timed run has made before its timed phase: the maps, built with plain keys.
+    struct Prepared {
+        virtual ~Prepared() = default;
+    };
+    // The timed run in two steps: everything before the timed phase, then the timed phase on
+    // what the first step made (once: the phase changes it). The study's largest cells build
+    // once and time each round in a child process of its own, on a copy of what was built.
+    virtual std::unique_ptr<Prepared> prepare(const Kind& kind) const = 0;
+    virtual long timePrepared(Prepared& prepared, Stopwatch& watch) const = 0;
     // Plain keys; the watch measures the timed phase. Returns the checksum.
-    virtual long timedRun(const Kind& kind, Stopwatch& watch) const = 0;
+    long timedRun(const Kind& kind, Stopwatch& watch) const {
+        std::unique_ptr<Prepared> prepared = prepare(kind);
+        return timePrepared(*prepared, watch);
+    }
     // Whether the cell times a null map, and that run, given std::map's checked run.
     virtual bool hasNullRun() const { return false; }
     virtual void nullRun(const CheckedRun&, Stopwatch&) const {}
@@ -259,11 +271,17 @@ public:
         return run;
     }
 
-    long timedRun(const Kind& kind, Stopwatch& watch) const override {
-        std::unique_ptr<BST<int, int>> map(kind.ints());
-        runSteps(*map, steps.build, 0, nullptr);
+    std::unique_ptr<Prepared> prepare(const Kind& kind) const override {
+        auto built = std::make_unique<Built>();
+        built->map.reset(kind.ints());
+        runSteps(*built->map, steps.build, 0, nullptr);
+        return built;
+    }
+
+    long timePrepared(Prepared& prepared, Stopwatch& watch) const override {
+        BST<int, int>& map = *static_cast<Built&>(prepared).map;
         watch.start();
-        long checksum = runSteps(*map, steps.operations, steps.build.size(), nullptr);
+        long checksum = runSteps(map, steps.operations, steps.build.size(), nullptr);
         watch.stop();
         return checksum;
     }
@@ -277,6 +295,9 @@ public:
     }
 
 private:
+    struct Built : Prepared {
+        std::unique_ptr<BST<int, int>> map;
+    };
     IntWorkload steps;
     long entries;
 };
@@ -388,12 +409,18 @@ public:
         return run;
     }
 
-    long timedRun(const Kind& kind, Stopwatch& watch) const override {
-        std::unique_ptr<BST<std::string, int>> map(kind.texts());
+    std::unique_ptr<Prepared> prepare(const Kind& kind) const override {
+        auto empty = std::make_unique<Empty>();
+        empty->map.reset(kind.texts());
+        return empty;
+    }
+
+    long timePrepared(Prepared& prepared, Stopwatch& watch) const override {
+        BST<std::string, int>& map = *static_cast<Empty&>(prepared).map;
         watch.start();
-        count(map.get());
+        count(&map);
         watch.stop();
-        return map->getSize();
+        return map.getSize();
     }
 
     bool hasNullRun() const override { return true; }
@@ -406,6 +433,9 @@ public:
     }
 
 private:
+    struct Empty : Prepared {
+        std::unique_ptr<BST<std::string, int>> map;
+    };
     std::string name;
     std::string text;  // one token per phrase
     long wordsRead;
@@ -483,15 +513,20 @@ public:
         return run;
     }
 
-    long timedRun(const Kind& kind, Stopwatch& watch) const override {
-        Documents docs(new CircularArrayList<Document>());
+    std::unique_ptr<Prepared> prepare(const Kind& kind) const override {
+        auto loaded = std::make_unique<Loaded>();
         for (const std::string& document : texts) {
-            docs->insertAtTail({"", kind.texts()});
+            loaded->docs->insertAtTail({"", kind.texts()});
             std::istringstream text(document);
-            countPhrases(text, docs->peekTail().second, phraseSize);
+            countPhrases(text, loaded->docs->peekTail().second, phraseSize);
         }
+        return loaded;
+    }
+
+    long timePrepared(Prepared& prepared, Stopwatch& watch) const override {
+        List<Document>* docs = static_cast<Loaded&>(prepared).docs.get();
         watch.start();
-        bestCompare(docs.get());
+        bestCompare(docs);
         watch.stop();
         long checksum = 0;
         for (int i = 0; i < docs->getSize(); ++i) checksum += docs->get(i).second->getSize();
@@ -525,6 +560,9 @@ private:
         }
     };
     using Documents = std::unique_ptr<List<Document>, Release>;
+    struct Loaded : Prepared {
+        Documents docs{new CircularArrayList<Document>()};
+    };
     std::string name;
     std::vector<std::string> texts;
     long words;

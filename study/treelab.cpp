@@ -41,6 +41,7 @@
 // with callgrind's collection switched on only around it; --instruction-cells runs many, each
 // family's cells made once, each phase's counts dumped apart (see scripts/study).
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -68,6 +69,7 @@
 #include <tuple>
 #include <vector>
 
+#include "childRounds.h"
 #include "heapCounter.h"
 #include "studyCells.h"
 #include "studyKinds.h"
@@ -203,8 +205,6 @@ std::vector<Family> families() {
          [](long n) { return intCells(n, uniformHits(n, seed), uniformMisses(n, seed)); }},
         {2, "skewed hits", "entries", toMillion, 100000, "zipf 1.0",
          [](long n) {
-             // At 10^6 entries the middle exponent alone, so that the study fits its time.
-             if (n > 100000) return intCells(n, zipfHits(n, 1.0, seed));
              return intCells(n, zipfHits(n, 0.8, seed), zipfHits(n, 1.0, seed),
                              zipfHits(n, 1.2, seed));
          }},
@@ -308,13 +308,10 @@ std::vector<Family> families() {
     return all;
 }
 
-// The maps an ablation build times: the AVL tree, move-to-root and top-down splaying (the
-// engine's techniques serve every map alike; the other rules and the hybrid are left to the full
-// build, so that the study fits its time), and the reference peer, which no switch changes.
+// The maps an ablation build times: every map of this library, and the reference peer, which
+// no switch changes.
 bool ablated(const Kind& kind) {
-    static const std::set<std::string> names = {"AVLTree", "SplayTree", "TopDownSplayTree",
-                                                referencePeer()};
-    return names.count(kind.name) > 0;
+    return kind.library || kind.name == referencePeer();
 }
 
 // The kinds this build runs: every kind in the full build and the counting build; in an ablation
@@ -324,24 +321,6 @@ std::vector<Kind> mainKinds() {
     for (Kind& kind : studyKinds())
         if (!ablationBuild() || countingBuild() || ablated(kind)) kinds.push_back(std::move(kind));
     return kinds;
-}
-
-// The kinds run at n entries: every one up to 10^5; past it, where each round builds every map
-// anew at 10^6 entries, so that the study fits its time: this library's maps but the hybrid
-// (whose settings the sweep covers), std::map as it allocates by default, and the other peers
-// with the pool (as fair peers).
-std::vector<Kind> kindsAt(const std::vector<Kind>& kinds, long n) {
-    std::vector<Kind> at;
-    for (const Kind& kind : kinds) {
-        bool pooled =
-            kind.name.size() > 5 && kind.name.compare(kind.name.size() - 5, 5, "+pool") == 0;
-        bool hybrid = kind.name.compare(0, 6, "SPLAVL") == 0;
-        bool stdMap = kind.name.compare(0, 8, "std::map") == 0;
-        if (n <= 100000 || (kind.library && !hybrid) || (pooled && !stdMap) ||
-            kind.name == "std::map")
-            at.push_back(kind);
-    }
-    return at;
 }
 
 // The sweep runs at a family's sweep size or 10^4, whichever is smaller: 38 maps a cell.
@@ -403,12 +382,23 @@ bool readCheckedCells(const std::string& path) {
     return !checkedCells.empty();
 }
 
+// Processor time of this process and of the rounds' child processes it has waited for.
+double processorSecondsWithRounds() {
+    rusage children;
+    getrusage(RUSAGE_CHILDREN, &children);
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+    };
+    return processorSeconds() + seconds(children.ru_utime) + seconds(children.ru_stime);
+}
+
 // A line on standard error with the processor time so far, so that a long run shows how far it is.
 template <typename... Arguments>
 void progress(const char* format, Arguments... arguments) {
-    static const double begun = processorSeconds();
+    static const double begun = processorSecondsWithRounds();
     std::fprintf(stderr, "treelab %s/%d [%5.0f s]: ", build.c_str(),
-                 currentOptions ? currentOptions->process : 0, processorSeconds() - begun);
+                 currentOptions ? currentOptions->process : 0,
+                 processorSecondsWithRounds() - begun);
     std::fprintf(stderr, format, arguments...);
     std::fprintf(stderr, "\n");
 }
@@ -429,6 +419,10 @@ CheckedRun guarded(const Cell& cell, const std::string& kind, Run run) {
                  std::string("it threw an exception that std::map did not: ") + error.what());
     }
 }
+
+// The largest size at which every round builds each map anew (see childRounds.h for the sizes
+// past it).
+const long largestBuiltEachRound = 100000;
 
 // Checks every kind on the cell against std::map, with counting keys and with plain ones (or
 // takes the counting keys' results from the counting build, see Options::checked), then (unless
@@ -526,22 +520,61 @@ std::vector<Measure> runCell(int family, long n, const Cell& cell, const std::ve
         return measures;
     }
 
+    // Up to largestBuiltEachRound, every round builds each map anew just before its timed phase;
+    // past it, each map is built once, and each round runs in a child process on a copy of them.
+    std::vector<std::unique_ptr<Cell::Prepared>> built;
+    const bool inChildren = n > largestBuiltEachRound;
+    if (inChildren) {
+        built.resize(kinds.size());
+        for (size_t k : timed)
+            if (k != nullKind) built[k] = cell.prepare(kinds[k]);
+    }
+    auto timePhase = [&](size_t k) {
+        Stopwatch watch;
+        if (k == nullKind) {
+            cell.nullRun(reference, watch);
+            return TimedPhase{k, watch.elapsed(), 0};
+        }
+        long checksum = inChildren ? cell.timePrepared(*built[k], watch)
+                                   : cell.timedRun(kinds[k], watch);
+        return TimedPhase{k, watch.elapsed(), checksum};
+    };
+    auto record = [&](const TimedPhase& phase) {
+        if (phase.kind == nullKind) {
+            nullSeconds.push_back(phase.seconds);
+            return;
+        }
+        if (phase.checksum != checksums[phase.kind])
+            failCell(cell, kinds[phase.kind].name, "its timed run gave another checksum");
+        measures[phase.kind].seconds.push_back(phase.seconds);
+    };
+
     // The kinds in a new random order each time round, so that a burst of load from elsewhere
     // on the machine falls on different kinds each time.
     corpus::Random shuffler(seed + 7919 * static_cast<uint64_t>(options.process));
     for (int round = 0; round < options.rounds; ++round) {
         for (size_t t = timed.size(); t > 1; --t) std::swap(timed[t - 1], timed[shuffler.below(t)]);
-        for (size_t k : timed) {
-            Stopwatch watch;
-            if (k == nullKind) {
-                cell.nullRun(reference, watch);
-                nullSeconds.push_back(watch.elapsed());
-                continue;
-            }
-            if (cell.timedRun(kinds[k], watch) != checksums[k])
-                failCell(cell, kinds[k].name, "its timed run gave another checksum");
-            measures[k].seconds.push_back(watch.elapsed());
+        if (!inChildren) {
+            for (size_t k : timed) record(timePhase(k));
+            continue;
         }
+        std::vector<TimedPhase> phases;
+        std::string error;
+        bool ran = roundInChild(
+            [&](const std::function<void(const TimedPhase&)>& report) {
+                for (size_t k : timed) report(timePhase(k));
+            },
+            phases, error);
+        if (ran && phases.size() != timed.size()) {
+            ran = false;
+            error = "its child process reported too few phases";
+        }
+        if (!ran) {
+            std::fprintf(stderr, "treelab: round %d of \"%s\", n = %ld: %s\n", round,
+                         cell.workload().c_str(), cell.size(), error.c_str());
+            std::exit(1);
+        }
+        for (const TimedPhase& phase : phases) record(phase);
     }
     return measures;
 }
@@ -597,7 +630,7 @@ bool selected(const Family& family, const Options& options) {
 // counts a line of counts.tsv per kind.
 void runFamilies(const Options& options, const std::vector<Family>& all, FILE* rounds,
                  FILE* counts) {
-    const std::vector<Kind> allKinds = mainKinds();
+    const std::vector<Kind> kinds = mainKinds();
     std::fprintf(rounds, "build\tprocess\tfamily\tworkload\tn\tmap\tround\tseconds\tcalls\n");
     std::fprintf(counts,
                  "build\tfamily\tworkload\tn\tmap\tstatus\tstopped_after\tcalls\t"
@@ -607,7 +640,6 @@ void runFamilies(const Options& options, const std::vector<Family>& all, FILE* r
         if (!selected(family, options)) continue;
         Stopped stopped;
         for (long n : sizesToRun(family, options)) {
-            const std::vector<Kind> kinds = kindsAt(allKinds, n);
             std::vector<std::unique_ptr<Cell>> cells = family.cells(n);
             for (const auto& cell : cells) {
                 progress("family %d, %s, n = %ld", family.number, cell->workload().c_str(), n);
@@ -894,7 +926,7 @@ int main(int argc, char** argv) {
     if (options.mode == Options::check) traceLength = 1000;
     if (options.mode == Options::quick) traceLength = 10000;
     if (options.traceLength > 0) traceLength = options.traceLength;
-    double begun = processorSeconds();
+    double begun = processorSecondsWithRounds();
     if (options.mode != Options::check && !makeDirectories(options.out)) {
         std::fprintf(stderr, "treelab: cannot create %s: %s\n", options.out.c_str(),
                      std::strerror(errno));
@@ -954,7 +986,7 @@ int main(int argc, char** argv) {
     std::printf(
         "treelab (%s build, process %d): every cell agreed with std::map; %.0f s of "
         "processor time\n",
-        build.c_str(), options.process, processorSeconds() - begun);
+        build.c_str(), options.process, processorSecondsWithRounds() - begun);
     return 0;
 }
 
@@ -1206,6 +1238,9 @@ int mergeResults(int argc, char** argv) {
                  "measured as a ratio to `%s` (which no switch changes) within the rounds of its "
                  "own build's processes; above 1, the technique saves time.\n",
                  referencePeer());
+    // cell and map -> switch -> factor, for the table.
+    std::map<std::pair<CellKey, std::string>, std::map<std::string, stats::Estimate>> factors;
+    std::set<std::string> switches;
     for (const auto& [buildName, cells] : times) {
         if (buildName == "full") continue;
         for (const auto& [key, byMap] : cells) {
@@ -1222,7 +1257,27 @@ int mergeResults(int argc, char** argv) {
                 std::fprintf(ablation, "%d\t%s\t%ld\t%s\t%s\t%.4f\t%.4f\t%.4f\n", key.family,
                              key.workload.c_str(), key.n, map.c_str(), buildName.c_str(), e.value,
                              e.low, e.high);
+                factors[{key, map}][buildName] = e;
+                switches.insert(buildName);
             }
+        }
+    }
+    if (!factors.empty()) {
+        std::fprintf(tables, "\n| family | workload | n | map |");
+        for (const std::string& name : switches) std::fprintf(tables, " %s |", name.c_str());
+        std::fprintf(tables, "\n|---|---|---|---|");
+        for (size_t i = 0; i < switches.size(); ++i) std::fprintf(tables, "---|");
+        std::fprintf(tables, "\n");
+        for (const auto& [cellAndMap, bySwitch] : factors) {
+            const CellKey& key = cellAndMap.first;
+            std::fprintf(tables, "| %d | %s | %ld | %s |", key.family, key.workload.c_str(), key.n,
+                         cellAndMap.second.c_str());
+            for (const std::string& name : switches) {
+                auto found = bySwitch.find(name);
+                std::fprintf(tables, " %s |",
+                             found == bySwitch.end() ? "not run" : interval(found->second).c_str());
+            }
+            std::fprintf(tables, "\n");
         }
     }
     std::fclose(ablation);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "childRounds.h"
 #include "studyCells.h"
 #include "studyKinds.h"
 #include "studyStats.h"
@@ -348,6 +351,72 @@ TEST(StudyCells, NullRunsOfTextCellsFollowTheRecordToItsEnd) {
         EXPECT_NO_THROW(cell->nullRun(reference, watch));
         reference.log.pop_back();
         EXPECT_THROW(cell->nullRun(reference, watch), std::logic_error);
+    }
+}
+
+TEST(StudyRounds, AChildRoundWorksOnACopyThatVanishesWithIt) {
+    std::map<int, int> built = {{1, 1}, {2, 2}};
+    for (int round = 0; round < 2; ++round) {
+        std::vector<TimedPhase> phases;
+        std::string error;
+        ASSERT_TRUE(roundInChild(
+            [&](const std::function<void(const TimedPhase&)>& report) {
+                built[10 + round] = 0;  // the child's change, to its own copy
+                report({0, 0.5, static_cast<long>(built.size())});
+                report({7, 1.5, built.at(2)});
+            },
+            phases, error))
+            << error;
+        ASSERT_EQ(phases.size(), 2u);
+        EXPECT_EQ(phases[0].kind, 0u);
+        EXPECT_EQ(phases[0].checksum, 3);  // each round starts from the two entries built
+        EXPECT_EQ(phases[1].kind, 7u);
+        EXPECT_EQ(phases[1].seconds, 1.5);
+        EXPECT_EQ(phases[1].checksum, 2);
+    }
+    EXPECT_EQ(built.size(), 2u);
+}
+
+TEST(StudyRounds, AChildThatFailsOrDiesIsReportedSo) {
+    std::vector<TimedPhase> phases;
+    std::string error;
+    EXPECT_FALSE(roundInChild(
+        [](const std::function<void(const TimedPhase&)>&) { throw std::runtime_error("no"); },
+        phases, error));
+    EXPECT_EQ(error, "a round's child process failed");
+    EXPECT_FALSE(roundInChild(
+        [](const std::function<void(const TimedPhase&)>& report) {
+            report({0, 0, 0});
+            std::raise(SIGKILL);
+        },
+        phases, error));
+    EXPECT_EQ(error, "a round's child process ended by signal 9");
+}
+
+TEST(StudyRounds, RoundsInChildrenOfOneBuildGiveTheTimedRunsChecksums) {
+    // Built once and timed in children, as at the study's largest sizes, a splaying map (which
+    // changes as it is read) and std::map give the checksums of runs built anew.
+    IntCell cell(workload::uniformHits(2000, 3), 2000);
+    for (const Kind& kind : {treeKind<SplayTree>("SplayTree"), stdMap}) {
+        SCOPED_TRACE(kind.name);
+        Stopwatch watch;
+        const long expected = cell.timedRun(kind, watch);
+        std::unique_ptr<Cell::Prepared> built = cell.prepare(kind);
+        for (int round = 0; round < 3; ++round) {
+            std::vector<TimedPhase> phases;
+            std::string error;
+            ASSERT_TRUE(roundInChild(
+                [&](const std::function<void(const TimedPhase&)>& report) {
+                    Stopwatch inChild;
+                    long checksum = cell.timePrepared(*built, inChild);
+                    report({0, inChild.elapsed(), checksum});
+                },
+                phases, error))
+                << error;
+            ASSERT_EQ(phases.size(), 1u);
+            EXPECT_EQ(phases[0].checksum, expected);
+            EXPECT_GT(phases[0].seconds, 0);
+        }
     }
 }
 
