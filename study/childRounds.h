@@ -61,8 +61,9 @@ inline void ownEveryWritablePage() {
 // Runs `round` in a child process and returns the phases it reported, in its order; `round`
 // reports each phase through the function it is given. Returns false, with `error` set, when the
 // child could not be started or did not end normally (its message went to standard error).
-inline bool roundInChild(const std::function<void(const std::function<void(const TimedPhase&)>&)>& round,
-                         std::vector<TimedPhase>& phases, std::string& error) {
+inline bool roundInChild(
+    const std::function<void(const std::function<void(const TimedPhase&)>&)>& round,
+    std::vector<TimedPhase>& phases, std::string& error) {
     int ends[2];
     if (pipe(ends) != 0) {
         error = "cannot make a pipe for a round's child process";

@@ -535,8 +535,8 @@ std::vector<Measure> runCell(int family, long n, const Cell& cell, const std::ve
             cell.nullRun(reference, watch);
             return TimedPhase{k, watch.elapsed(), 0};
         }
-        long checksum = inChildren ? cell.timePrepared(*built[k], watch)
-                                   : cell.timedRun(kinds[k], watch);
+        long checksum =
+            inChildren ? cell.timePrepared(*built[k], watch) : cell.timedRun(kinds[k], watch);
         return TimedPhase{k, watch.elapsed(), checksum};
     };
     auto record = [&](const TimedPhase& phase) {
@@ -639,9 +639,11 @@ void runFamilies(const Options& options, const std::vector<Family>& all, FILE* r
     for (const Family& family : all) {
         if (!selected(family, options)) continue;
         Stopped stopped;
-        for (long n : sizesToRun(family, options)) {
-            std::vector<std::unique_ptr<Cell>> cells = family.cells(n);
+        for (long size : sizesToRun(family, options)) {
+            std::vector<std::unique_ptr<Cell>> cells = family.cells(size);
             for (const auto& cell : cells) {
+                // What the cell really holds: a text family past its text's end reads all of it.
+                const long n = cell->size();
                 progress("family %d, %s, n = %ld", family.number, cell->workload().c_str(), n);
                 std::vector<double> nullSeconds;
                 long timedCalls = 0;
@@ -694,12 +696,14 @@ void runSweep(const Options& options, const std::vector<Family>& all, FILE* tabl
                 if (size <= std::min(family.sweepSize, sweepLargest)) n = size;
         for (const auto& cell : family.cells(n)) {
             if (cell->workload() != family.sweepWorkload) continue;
-            progress("sweep, family %d, %s, n = %ld", family.number, cell->workload().c_str(), n);
+            const long held = cell->size();  // what the cell holds, as in the tables
+            progress("sweep, family %d, %s, n = %ld", family.number, cell->workload().c_str(),
+                     held);
             Stopped stopped;
             std::vector<double> nullSeconds;
             long timedCalls = 0;
-            std::vector<Measure> measures =
-                runCell(family.number, n, *cell, kinds, options, stopped, nullSeconds, &timedCalls);
+            std::vector<Measure> measures = runCell(family.number, held, *cell, kinds, options,
+                                                    stopped, nullSeconds, &timedCalls);
             auto ns = [&](const Measure& m) {
                 return 1e9 * median(m.seconds) / static_cast<double>(std::max(1L, timedCalls));
             };
@@ -712,9 +716,9 @@ void runSweep(const Options& options, const std::vector<Family>& all, FILE* tabl
                     const Measure& m = measures[k++];
                     double time = m.status == "ok" ? ns(m) : NAN;
                     std::fprintf(table, "%d\t%s\t%ld\t%d\t%d\t%s\t%s\t%s\t%s\n", family.number,
-                                 cell->workload().c_str(), n, maxCount, maxRatio, m.status.c_str(),
-                                 figure(time, "%.3f").c_str(), figure(best, "%.3f").c_str(),
-                                 figure(time / best, "%.4f").c_str());
+                                 cell->workload().c_str(), held, maxCount, maxRatio,
+                                 m.status.c_str(), figure(time, "%.3f").c_str(),
+                                 figure(best, "%.3f").c_str(), figure(time / best, "%.4f").c_str());
                 }
         }
     }
