@@ -119,6 +119,9 @@ public:
     // once and time each round in a child process of its own, on a copy of what was built.
     virtual std::unique_ptr<Prepared> prepare(const Kind& kind) const = 0;
     virtual long timePrepared(Prepared& prepared, Stopwatch& watch) const = 0;
+    // Whether `other`'s prepare makes exactly the maps this cell's does, so that what one made
+    // can serve both (the cells of one family that look up the same built keys).
+    virtual bool preparesAsDoes(const Cell&) const { return false; }
     // Plain keys; the watch measures the timed phase. Returns the checksum.
     long timedRun(const Kind& kind, Stopwatch& watch) const {
         std::unique_ptr<Prepared> prepared = prepare(kind);
@@ -276,6 +279,11 @@ public:
         built->map.reset(kind.ints());
         runSteps(*built->map, steps.build, 0, nullptr);
         return built;
+    }
+
+    bool preparesAsDoes(const Cell& other) const override {
+        const IntCell* cell = dynamic_cast<const IntCell*>(&other);
+        return cell != nullptr && cell->steps.build == steps.build;
     }
 
     long timePrepared(Prepared& prepared, Stopwatch& watch) const override {

@@ -2,8 +2,8 @@
 // each cell checked call by call against std::map before it is timed.
 //
 //   treelab [--quick | --check] [--out DIR] [--rounds R] [--process P] [--traces DIR]
-//           [--trace-length N] [--families LIST] [--smallest N] [--largest N]
-//           [--no-sweep | --sweep-only] [--checked COUNTS [--time-only]]
+//           [--trace-length N] [--families LIST] [--workloads 'W1;W2;...'] [--smallest N]
+//           [--largest N] [--no-sweep | --sweep-only] [--checked COUNTS [--time-only]]
 //   treelab --merge OUT DIR ...
 //   treelab --instructions FAMILY WORKLOAD N KIND [TRACES]
 //   treelab --instruction-cells LIST [TRACES]
@@ -25,7 +25,9 @@
 // timed phase needs more than 30 log2(n) key comparisons per timed call is stopped and shown as
 // "stopped" with how far it went (and so at every larger size). The kinds are then timed in a new
 // random order each round, `rounds` rounds (processor time of the timed phase only), and every
-// round's time is written out; text cells also time a null map in each round.
+// round's time is written out; text cells also time a null map in each round. Past 10^5 entries
+// each map is built once (once for the cells of a family that build the same map) and each round
+// runs in a child process on a copy of the built maps (childRounds.h).
 //
 // The counting build (treelab-counts) makes the counting keys' run of every cell and counts, and
 // times nothing. With --checked COUNTS (its counts.tsv), a timing build takes each cell's status
@@ -104,6 +106,8 @@ struct Options {
     long largest = 0;        // the largest size run (0: every size of a family)
     long smallest = 0;       // the smallest size run
     std::set<int> families;  // empty: all
+    // The workloads run, by name (empty: all): the ablation builds time a chosen few per family.
+    std::set<std::string> workloads;
     bool sweep = true;       // the hybrid's sweep and the memory table (the full build's process 0)
     bool sweepOnly = false;  // only those
     long traceLength = 0;    // page lookups per trace (0: as the mode has it)
@@ -424,6 +428,13 @@ CheckedRun guarded(const Cell& cell, const std::string& kind, Run run) {
 // past it).
 const long largestBuiltEachRound = 100000;
 
+// The maps a cell built for its rounds in child processes, kept for the next cell if it
+// prepares the same maps.
+struct BuiltMaps {
+    const Cell* cell = nullptr;                         // the cell that built them
+    std::vector<std::unique_ptr<Cell::Prepared>> maps;  // per kind; null where not built
+};
+
 // Checks every kind on the cell against std::map, with counting keys and with plain ones (or
 // takes the counting keys' results from the counting build, see Options::checked), then (unless
 // only checking) times the kinds that passed, interleaved, and the null map where the cell has
@@ -432,7 +443,8 @@ const long largestBuiltEachRound = 100000;
 std::vector<Measure> runCell(int family, long n, const Cell& cell, const std::vector<Kind>& kinds,
                              const Options& options, Stopped& stopped,
                              std::vector<double>& nullSeconds, long* timedCalls = nullptr,
-                             std::vector<long>* checksumsOut = nullptr) {
+                             std::vector<long>* checksumsOut = nullptr,
+                             BuiltMaps* builtBefore = nullptr) {
     std::vector<Measure> measures(kinds.size());
     std::vector<long> checksums(kinds.size(), 0);
     const bool given = !options.checked.empty();
@@ -522,12 +534,15 @@ std::vector<Measure> runCell(int family, long n, const Cell& cell, const std::ve
 
     // Up to largestBuiltEachRound, every round builds each map anew just before its timed phase;
     // past it, each map is built once, and each round runs in a child process on a copy of them.
-    std::vector<std::unique_ptr<Cell::Prepared>> built;
+    BuiltMaps ownMaps;
+    BuiltMaps& built = builtBefore != nullptr ? *builtBefore : ownMaps;
     const bool inChildren = n > largestBuiltEachRound;
     if (inChildren) {
-        built.resize(kinds.size());
+        if (built.cell == nullptr || !cell.preparesAsDoes(*built.cell)) built.maps.clear();
+        built.cell = &cell;
+        built.maps.resize(kinds.size());
         for (size_t k : timed)
-            if (k != nullKind) built[k] = cell.prepare(kinds[k]);
+            if (k != nullKind && built.maps[k] == nullptr) built.maps[k] = cell.prepare(kinds[k]);
     }
     auto timePhase = [&](size_t k) {
         Stopwatch watch;
@@ -536,7 +551,7 @@ std::vector<Measure> runCell(int family, long n, const Cell& cell, const std::ve
             return TimedPhase{k, watch.elapsed(), 0};
         }
         long checksum =
-            inChildren ? cell.timePrepared(*built[k], watch) : cell.timedRun(kinds[k], watch);
+            inChildren ? cell.timePrepared(*built.maps[k], watch) : cell.timedRun(kinds[k], watch);
         return TimedPhase{k, watch.elapsed(), checksum};
     };
     auto record = [&](const TimedPhase& phase) {
@@ -636,12 +651,17 @@ void runFamilies(const Options& options, const std::vector<Family>& all, FILE* r
                  "build\tfamily\tworkload\tn\tmap\tstatus\tstopped_after\tcalls\t"
                  "comparisons_per_call\theight\tfound\trotations_per_call\t"
                  "link_writes_per_call\tchecksum\n");
+    int cellsRun = 0;
     for (const Family& family : all) {
         if (!selected(family, options)) continue;
         Stopped stopped;
         for (long size : sizesToRun(family, options)) {
             std::vector<std::unique_ptr<Cell>> cells = family.cells(size);
+            BuiltMaps built;  // after `cells`, so that it goes first
             for (const auto& cell : cells) {
+                if (!options.workloads.empty() && !options.workloads.count(cell->workload()))
+                    continue;
+                ++cellsRun;
                 // What the cell really holds: a text family past its text's end reads all of it.
                 const long n = cell->size();
                 progress("family %d, %s, n = %ld", family.number, cell->workload().c_str(), n);
@@ -650,7 +670,7 @@ void runFamilies(const Options& options, const std::vector<Family>& all, FILE* r
                 std::vector<long> checksums;
                 std::vector<Measure> measures =
                     runCell(family.number, n, *cell, kinds, options, stopped, nullSeconds,
-                            &timedCalls, &checksums);
+                            &timedCalls, &checksums, &built);
                 auto line = [&](const std::string& name, const std::vector<double>& seconds) {
                     for (size_t r = 0; r < seconds.size(); ++r)
                         std::fprintf(rounds, "%s\t%d\t%d\t%s\t%ld\t%s\t%zu\t%.9f\t%ld\n",
@@ -677,6 +697,10 @@ void runFamilies(const Options& options, const std::vector<Family>& all, FILE* r
             std::fflush(rounds);
             std::fflush(counts);
         }
+    }
+    if (cellsRun == 0 && !options.workloads.empty()) {
+        std::fprintf(stderr, "treelab: no cell of the families run is named in --workloads\n");
+        std::exit(2);
     }
 }
 
@@ -832,8 +856,9 @@ int runInstructionCells(const std::vector<Family>& all, const std::string& list)
 [[noreturn]] void usage() {
     std::fprintf(stderr,
                  "Usage: treelab [--quick | --check] [--out DIR] [--rounds R] [--process P] "
-                 "[--traces DIR] [--trace-length N] [--families LIST] [--smallest N] [--largest N] "
-                 "[--no-sweep | --sweep-only] [--checked COUNTS [--time-only]]\n"
+                 "[--traces DIR] [--trace-length N] [--families LIST] [--workloads 'W1;W2;...'] "
+                 "[--smallest N] [--largest N] [--no-sweep | --sweep-only] "
+                 "[--checked COUNTS [--time-only]]\n"
                  "       treelab --merge OUT DIR ...\n"
                  "       treelab --instructions FAMILY WORKLOAD N KIND [TRACES]\n"
                  "       treelab --instruction-cells LIST [TRACES]\n"
@@ -885,6 +910,11 @@ Options parse(int argc, char** argv) {
             std::stringstream list(argv[++i]);
             for (std::string item; std::getline(list, item, ',');)
                 options.families.insert(static_cast<int>(number(item.c_str(), 1)));
+        } else if (argument == "--workloads" && more) {
+            // Separated by semicolons: some workloads' names hold commas.
+            std::stringstream list(argv[++i]);
+            for (std::string item; std::getline(list, item, ';');)
+                if (!item.empty()) options.workloads.insert(item);
         } else {
             usage();
         }

@@ -420,6 +420,19 @@ TEST(StudyRounds, RoundsInChildrenOfOneBuildGiveTheTimedRunsChecksums) {
     }
 }
 
+TEST(StudyRounds, CellsShareBuiltMapsOnlyWhenTheyBuildTheSameKeysInTheSameOrder) {
+    using namespace workload;
+    IntCell zipf(zipfHits(500, 0.8, 1), 500), steeper(zipfHits(500, 1.2, 1), 500),
+        hits(uniformHits(500, 1), 500), inKeyOrder(sequentialPasses(500, 1, true), 500),
+        larger(zipfHits(600, 0.8, 1), 600), otherSeed(zipfHits(500, 0.8, 2), 500);
+    VocabularyCell words("w", vocabularyText({"a", "b"}, 2, false, false, 1), 2);
+    EXPECT_TRUE(zipf.preparesAsDoes(steeper));
+    EXPECT_TRUE(zipf.preparesAsDoes(hits));
+    for (const Cell* other : std::vector<const Cell*>{&inKeyOrder, &larger, &otherSeed, &words})
+        EXPECT_FALSE(zipf.preparesAsDoes(*other));
+    EXPECT_FALSE(words.preparesAsDoes(words));  // a text cell's timed phase is all it does
+}
+
 TEST(StudyStats, MedianAndQuantiles) {
     EXPECT_EQ(stats::median({3, 1, 2}), 2);
     EXPECT_EQ(stats::median({4, 1, 2, 3}), 2.5);

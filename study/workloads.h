@@ -21,6 +21,7 @@ enum class Call : std::uint8_t { insert, remove, contains, find };
 struct Step {
     Call call;
     int key;
+    bool operator==(const Step& other) const { return call == other.call && key == other.key; }
 };
 
 struct IntWorkload {
