@@ -13,10 +13,12 @@
 // writes as it reads; a balanced one does not), the child writes to every page it can write
 // before it times anything.
 
+#include <sys/mman.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -33,12 +35,21 @@ struct TimedPhase {
     long checksum;
 };
 
-// Writes to every page of the process's private writable mappings (heap, stack, data), so that
-// each is this process's own before anything is timed. Reads /proc/self/maps; where there is
-// none, pages are copied as they are first written, which is still correct, only slower.
+// Writes to every page of the process's private writable mappings (heap, stack, data) that is in
+// memory, so that each is this process's own before anything is timed. A page not in memory has
+// nothing to copy, and is skipped. Reads /proc/self/maps; where there is none, pages are copied
+// as they are first written, which is still correct, only slower. So under AddressSanitizer,
+// whose instrumented reads cannot reach its own shadow memory (and whose times say nothing).
 inline void ownEveryWritablePage() {
+#if defined(__SANITIZE_ADDRESS__)
+    return;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return;
+#endif
+#endif
     std::ifstream maps("/proc/self/maps");
-    const long page = sysconf(_SC_PAGESIZE);
+    const unsigned long page = static_cast<unsigned long>(sysconf(_SC_PAGESIZE));
     std::vector<std::pair<unsigned long, unsigned long>> regions;
     for (std::string line; std::getline(maps, line);) {
         std::istringstream fields(line);
@@ -50,11 +61,18 @@ inline void ownEveryWritablePage() {
         regions.emplace_back(std::stoul(range.substr(0, dash), nullptr, 16),
                              std::stoul(range.substr(dash + 1), nullptr, 16));
     }
+    const unsigned long chunk = 1UL << 18;  // pages asked about at once
+    std::vector<unsigned char> inMemory(chunk);
     for (const auto& region : regions)
-        for (unsigned long address = region.first; address < region.second;
-             address += static_cast<unsigned long>(page)) {
-            volatile char* byte = reinterpret_cast<volatile char*>(address);
-            *byte = *byte;
+        for (unsigned long start = region.first; start < region.second; start += chunk * page) {
+            unsigned long pages = std::min(chunk, (region.second - start) / page);
+            if (mincore(reinterpret_cast<void*>(start), pages * page, inMemory.data()) != 0)
+                continue;
+            for (unsigned long i = 0; i < pages; ++i) {
+                if ((inMemory[i] & 1) == 0) continue;
+                volatile char* byte = reinterpret_cast<volatile char*>(start + i * page);
+                *byte = *byte;
+            }
         }
 }
 
