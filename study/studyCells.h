@@ -117,14 +117,20 @@ public:
     // The timed run in two steps: everything before the timed phase, then the timed phase on
     // what the first step made (once: the phase changes it). The study's largest cells build
     // once and time each round in a child process of its own, on a copy of what was built.
-    virtual std::unique_ptr<Prepared> prepare(const Kind& kind) const = 0;
+    // With a log, prepare logs every call's result before the timed phase, as plainRun does
+    // (where plainRunGoesOn).
+    virtual std::unique_ptr<Prepared> prepare(const Kind& kind, std::vector<long>* log) const = 0;
     virtual long timePrepared(Prepared& prepared, Stopwatch& watch) const = 0;
+    // Whether the plain keys' run can go on from what prepare made, as plainRunOfPrepared: `run`
+    // comes with the log of the calls before the timed phase and ends as plainRun would give it.
+    virtual bool plainRunGoesOn() const { return false; }
+    virtual void plainRunOfPrepared(Prepared&, CheckedRun&) const {}
     // Whether `other`'s prepare makes exactly the maps this cell's does, so that what one made
     // can serve both (the cells of one family that look up the same built keys).
     virtual bool preparesAsDoes(const Cell&) const { return false; }
     // Plain keys; the watch measures the timed phase. Returns the checksum.
     long timedRun(const Kind& kind, Stopwatch& watch) const {
-        std::unique_ptr<Prepared> prepared = prepare(kind);
+        std::unique_ptr<Prepared> prepared = prepare(kind, nullptr);
         return timePrepared(*prepared, watch);
     }
     // Whether the cell times a null map, and that run, given std::map's checked run.
@@ -274,11 +280,18 @@ public:
         return run;
     }
 
-    std::unique_ptr<Prepared> prepare(const Kind& kind) const override {
+    std::unique_ptr<Prepared> prepare(const Kind& kind, std::vector<long>* log) const override {
         auto built = std::make_unique<Built>();
         built->map.reset(kind.ints());
-        runSteps(*built->map, steps.build, 0, nullptr);
+        runSteps(*built->map, steps.build, 0, log);
         return built;
+    }
+
+    bool plainRunGoesOn() const override { return true; }
+    void plainRunOfPrepared(Prepared& prepared, CheckedRun& run) const override {
+        BST<int, int>& map = *static_cast<Built&>(prepared).map;
+        run.checksum = runSteps(map, steps.operations, steps.build.size(), &run.log);
+        appendContents(map, run.contents);
     }
 
     bool preparesAsDoes(const Cell& other) const override {
@@ -417,7 +430,7 @@ public:
         return run;
     }
 
-    std::unique_ptr<Prepared> prepare(const Kind& kind) const override {
+    std::unique_ptr<Prepared> prepare(const Kind& kind, std::vector<long>*) const override {
         auto empty = std::make_unique<Empty>();
         empty->map.reset(kind.texts());
         return empty;
@@ -521,7 +534,7 @@ public:
         return run;
     }
 
-    std::unique_ptr<Prepared> prepare(const Kind& kind) const override {
+    std::unique_ptr<Prepared> prepare(const Kind& kind, std::vector<long>*) const override {
         auto loaded = std::make_unique<Loaded>();
         for (const std::string& document : texts) {
             loaded->docs->insertAtTail({"", kind.texts()});

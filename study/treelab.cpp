@@ -435,6 +435,77 @@ struct BuiltMaps {
     std::vector<std::unique_ptr<Cell::Prepared>> maps;  // per kind; null where not built
 };
 
+// Builds each kind's maps for the rounds in child processes, unless `built` holds them from an
+// earlier cell that prepares the same maps. The kinds in `plainChecks` build with their plain
+// keys' build phase logged and compared with std::map's (so that the check need not build again).
+void prepareOnce(const Cell& cell, const std::vector<Kind>& kinds, const std::vector<size_t>& timed,
+                 const CheckedRun& reference, const std::vector<size_t>& plainChecks,
+                 BuiltMaps& built) {
+    if (built.cell == nullptr || !cell.preparesAsDoes(*built.cell)) built.maps.clear();
+    built.cell = &cell;
+    built.maps.resize(kinds.size());
+    for (size_t k : timed) {
+        if (k >= kinds.size() || built.maps[k] != nullptr) continue;
+        const bool checked =
+            cell.plainRunGoesOn() &&
+            std::find(plainChecks.begin(), plainChecks.end(), k) != plainChecks.end();
+        std::vector<long> buildLog;
+        built.maps[k] = cell.prepare(kinds[k], checked ? &buildLog : nullptr);
+        if (!checked) continue;
+        if (buildLog.size() != reference.buildCalls)
+            failCell(cell, kinds[k].name + " (plain keys)",
+                     "its build made " + std::to_string(buildLog.size()) + " calls, std::map's " +
+                         std::to_string(reference.buildCalls));
+        for (size_t i = 0; i < buildLog.size(); ++i)
+            if (buildLog[i] != reference.log[i])
+                failCell(cell, kinds[k].name + " (plain keys)",
+                         "build call " + std::to_string(i) + " (" + cell.describeCall(i) +
+                             ") gave another result than std::map's");
+    }
+}
+
+// The plain keys' check of the kinds in `plainChecks`, in a child process on a copy of the maps
+// built for the rounds: each run goes on from the built map where the cell can (its build phase
+// already compared), else is made afresh. A difference ends the study from the child, with its
+// message; the parent ends it too.
+void checkPlainOnBuiltMaps(const Cell& cell, const std::vector<Kind>& kinds,
+                           const CheckedRun& reference, const std::vector<size_t>& plainChecks,
+                           BuiltMaps& built, const std::function<void(size_t)>& checkPlain) {
+    if (plainChecks.empty()) return;
+    std::vector<TimedPhase> reported;
+    std::string error;
+    bool ran = roundInChild(
+        [&](const std::function<void(const TimedPhase&)>& report) {
+            for (size_t k : plainChecks) {
+                if (!cell.plainRunGoesOn()) {
+                    checkPlain(k);
+                    report({k, 0, 0});
+                    continue;
+                }
+                CheckedRun plain;
+                plain.log.assign(reference.log.begin(),
+                                 reference.log.begin() + static_cast<long>(reference.buildCalls));
+                plain.buildCalls = reference.buildCalls;
+                guarded(cell, kinds[k].name + " (plain keys)", [&] {
+                    cell.plainRunOfPrepared(*built.maps[k], plain);
+                    return plain;
+                });
+                auto describe = [&cell](size_t i) { return cell.describeCall(i); };
+                std::string difference = firstDifference(reference, plain, describe);
+                if (!difference.empty())
+                    failCell(cell, kinds[k].name + " (plain keys)", difference);
+                report({k, 0, 0});
+            }
+        },
+        reported, error);
+    if (!ran || reported.size() != plainChecks.size()) {
+        std::fprintf(stderr, "treelab: the plain keys' check of \"%s\", n = %ld: %s\n",
+                     cell.workload().c_str(), cell.size(),
+                     ran ? "its child process reported too few maps" : error.c_str());
+        std::exit(1);
+    }
+}
+
 // Checks every kind on the cell against std::map, with counting keys and with plain ones (or
 // takes the counting keys' results from the counting build, see Options::checked), then (unless
 // only checking) times the kinds that passed, interleaved, and the null map where the cell has
@@ -454,7 +525,18 @@ std::vector<Measure> runCell(int family, long n, const Cell& cell, const std::ve
         reference = cell.checkedRun(peerKind<StdMapOf>("std::map"), 0);
     const long limit = comparisonLimit(cell, reference);
     auto describe = [&cell](size_t i) { return cell.describeCall(i); };
-    std::vector<size_t> timed;
+    // Up to largestBuiltEachRound, every round builds each map anew just before its timed phase;
+    // past it, each map is built once, and each round runs in a child process on a copy of them.
+    // There the plain keys' check too runs on the maps built for the rounds (`plainChecks`).
+    const bool inChildren =
+        n > largestBuiltEachRound && options.mode != Options::check && !countingBuild();
+    auto checkPlain = [&](size_t k) {
+        CheckedRun plain =
+            guarded(cell, kinds[k].name + " (plain keys)", [&] { return cell.plainRun(kinds[k]); });
+        std::string difference = firstDifference(reference, plain, describe);
+        if (!difference.empty()) failCell(cell, kinds[k].name + " (plain keys)", difference);
+    };
+    std::vector<size_t> timed, plainChecks;
     long calls = reference.operations;
     for (size_t k = 0; k < kinds.size(); ++k) {
         auto earlier = stopped.find({cell.workload(), kinds[k].name});
@@ -479,13 +561,10 @@ std::vector<Measure> runCell(int family, long n, const Cell& cell, const std::ve
                 stopped[{cell.workload(), kinds[k].name}] = c.stoppedAfter;
                 continue;
             }
-            if (!options.timeOnly) {
-                CheckedRun plain = guarded(cell, kinds[k].name + " (plain keys)",
-                                           [&] { return cell.plainRun(kinds[k]); });
-                std::string difference = firstDifference(reference, plain, describe);
-                if (!difference.empty())
-                    failCell(cell, kinds[k].name + " (plain keys)", difference);
-            }
+            if (!options.timeOnly && inChildren)
+                plainChecks.push_back(k);
+            else if (!options.timeOnly)
+                checkPlain(k);
             checksums[k] = c.checksum;
             timed.push_back(k);
             continue;
@@ -504,12 +583,10 @@ std::vector<Measure> runCell(int family, long n, const Cell& cell, const std::ve
         }
         // The counting build times nothing, so the plain keys' run, which checks what the timed
         // run does, is the other builds' to make.
-        if (!countingBuild()) {
-            CheckedRun plain = guarded(cell, kinds[k].name + " (plain keys)",
-                                       [&] { return cell.plainRun(kinds[k]); });
-            difference = firstDifference(reference, plain, describe);
-            if (!difference.empty()) failCell(cell, kinds[k].name + " (plain keys)", difference);
-        }
+        if (inChildren)
+            plainChecks.push_back(k);
+        else if (!countingBuild())
+            checkPlain(k);
         checksums[k] = run.checksum;
         const double perCall = static_cast<double>(std::max(1L, run.operations));
         measures[k].comparisonsPerCall = static_cast<double>(run.comparisons) / perCall;
@@ -532,17 +609,11 @@ std::vector<Measure> runCell(int family, long n, const Cell& cell, const std::ve
         return measures;
     }
 
-    // Up to largestBuiltEachRound, every round builds each map anew just before its timed phase;
-    // past it, each map is built once, and each round runs in a child process on a copy of them.
     BuiltMaps ownMaps;
     BuiltMaps& built = builtBefore != nullptr ? *builtBefore : ownMaps;
-    const bool inChildren = n > largestBuiltEachRound;
     if (inChildren) {
-        if (built.cell == nullptr || !cell.preparesAsDoes(*built.cell)) built.maps.clear();
-        built.cell = &cell;
-        built.maps.resize(kinds.size());
-        for (size_t k : timed)
-            if (k != nullKind && built.maps[k] == nullptr) built.maps[k] = cell.prepare(kinds[k]);
+        prepareOnce(cell, kinds, timed, reference, plainChecks, built);
+        checkPlainOnBuiltMaps(cell, kinds, reference, plainChecks, built, checkPlain);
     }
     auto timePhase = [&](size_t k) {
         Stopwatch watch;

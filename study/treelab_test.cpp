@@ -401,7 +401,7 @@ TEST(StudyRounds, RoundsInChildrenOfOneBuildGiveTheTimedRunsChecksums) {
         SCOPED_TRACE(kind.name);
         Stopwatch watch;
         const long expected = cell.timedRun(kind, watch);
-        std::unique_ptr<Cell::Prepared> built = cell.prepare(kind);
+        std::unique_ptr<Cell::Prepared> built = cell.prepare(kind, nullptr);
         for (int round = 0; round < 3; ++round) {
             std::vector<TimedPhase> phases;
             std::string error;
@@ -431,6 +431,27 @@ TEST(StudyRounds, CellsShareBuiltMapsOnlyWhenTheyBuildTheSameKeysInTheSameOrder)
     for (const Cell* other : std::vector<const Cell*>{&inKeyOrder, &larger, &otherSeed, &words})
         EXPECT_FALSE(zipf.preparesAsDoes(*other));
     EXPECT_FALSE(words.preparesAsDoes(words));  // a text cell's timed phase is all it does
+}
+
+TEST(StudyRounds, APlainRunGoneOnFromTheBuiltMapIsThePlainRun) {
+    // At the largest sizes the plain keys' check goes on from the map built for the rounds
+    // (its build phase logged by prepare): it must give what plainRun gives, and catch what
+    // plainRun catches.
+    IntCell cell(workload::uniformHits(300, 4), 300);
+    CheckedRun reference = cell.checkedRun(stdMap, 0);
+    for (const Kind& kind : {treeKind<SplayTree>("SplayTree"), peerKind<ForgetfulMap>("forgets")}) {
+        SCOPED_TRACE(kind.name);
+        CheckedRun afresh = cell.plainRun(kind), goneOn;
+        std::unique_ptr<Cell::Prepared> built = cell.prepare(kind, &goneOn.log);
+        goneOn.buildCalls = goneOn.log.size();
+        ASSERT_TRUE(cell.plainRunGoesOn());
+        cell.plainRunOfPrepared(*built, goneOn);
+        EXPECT_EQ(goneOn.log, afresh.log);
+        EXPECT_EQ(goneOn.contents, afresh.contents);
+        EXPECT_EQ(goneOn.checksum, afresh.checksum);
+        auto describe = [&cell](size_t i) { return cell.describeCall(i); };
+        EXPECT_EQ(firstDifference(reference, goneOn, describe).empty(), kind.name == "SplayTree");
+    }
 }
 
 TEST(StudyStats, MedianAndQuantiles) {
