@@ -509,8 +509,8 @@ void checkPlainOnBuiltMaps(const Cell& cell, const std::vector<Kind>& kinds,
 // Checks every kind on the cell against std::map, with counting keys and with plain ones (or
 // takes the counting keys' results from the counting build, see Options::checked), then (unless
 // only checking) times the kinds that passed, interleaved, and the null map where the cell has
-// one (its seconds in `nullSeconds`). `family` and `n` name the cell as the tables do (n the
-// family's size, which a text cell may read less of).
+// one (its seconds in `nullSeconds`). `family` and `n` name the cell as the tables do (n what the
+// cell holds: a text cell may hold less than its family's size).
 std::vector<Measure> runCell(int family, long n, const Cell& cell, const std::vector<Kind>& kinds,
                              const Options& options, Stopped& stopped,
                              std::vector<double>& nullSeconds, long* timedCalls = nullptr,
