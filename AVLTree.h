@@ -5,9 +5,9 @@
 #include <string>
 
 #include "BST.h"
-#include "detail/errorTexts.h"
-#include "detail/heightBalance.h"
-#include "detail/treeMap.h"
+#include "detail/core/errorTexts.h"
+#include "detail/rules/heightBalance.h"
+#include "detail/core/treeMap.h"
 
 namespace twinscan {
 

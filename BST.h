@@ -9,7 +9,7 @@ namespace twinscan {
 // An ordered map from unique keys to values, kept as a binary search tree.
 //
 // Every map of the library takes its order as a third template parameter, std::less<K> by default
-// (see detail/keyOrder.h: an empty comparator type; a transparent one, such as std::less<>, also
+// (see detail/core/keyOrder.h: an empty comparator type; a transparent one, such as std::less<>, also
 // lets lookups take other types than K). In the default order, keys need < and > and nothing else
 // of an order (no ==), or instead a three-way
 // `int compareKeys(const Key&, const Key&)` beside the key type (found by argument-dependent

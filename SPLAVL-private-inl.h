@@ -2,30 +2,13 @@
 #define TWINSCAN_SPLAVL_PRIVATE_INL_H
 
 #include <cassert>
-#include <climits>
-#include <cmath>
 #include <utility>
 
 #include "SPLAVL.h"
-#include "detail/heightBalance.h"
-#include "detail/moveToRoot.h"
+#include "detail/rules/heightBalance.h"
+#include "detail/rules/moveToRoot.h"
 
 namespace twinscan {
-
-inline float twinscan::detail::logOfSize(int size) {
-    return static_cast<float>(std::log(static_cast<double>(static_cast<float>(size))));
-}
-
-inline int twinscan::detail::heightOverLog(int height, float logOfSize) {
-    float quotient = static_cast<float>(height) / logOfSize;
-    // The range test also fails for a quotient that is not a number. 2^31 is exact in float.
-    if (!(quotient >= -2147483648.0f && quotient < 2147483648.0f)) return INT_MIN;
-    return static_cast<int>(quotient);
-}
-
-inline int twinscan::detail::heightToLogRatio(int height, int size) {
-    return heightOverLog(height, logOfSize(size));
-}
 
 // The height is read before the size, both through the interface, as the map stood after the
 // previous operation.

@@ -5,9 +5,10 @@
 #include <string>
 
 #include "BST.h"
-#include "detail/errorTexts.h"
-#include "detail/heightBalance.h"
-#include "detail/treeMap.h"
+#include "detail/core/errorTexts.h"
+#include "detail/rules/heightBalance.h"
+#include "detail/rules/heightToLogRatio.h"
+#include "detail/core/treeMap.h"
 
 namespace twinscan {
 
@@ -15,16 +16,6 @@ namespace twinscan {
 // both modes: the node that every height-keeping map shares. Nodes never leave their map.
 template <typename K, typename V, typename Compare = std::less<K>>
 using SPLAVLNode = twinscan::detail::HeightNode<K, V, twinscan::detail::KeyOrder<K, Compare>>;
-
-namespace detail {
-// The ratio of a tree's height to the natural logarithm of its size, truncated toward zero, in
-// single precision. A quotient that is not a number (a one-entry tree: 0 / 0) or lies outside the
-// range of int gives the smallest int; an empty tree gives 0 (-1 / -infinity).
-inline int heightToLogRatio(int height, int size);
-// The same ratio in two steps: the logarithm of the size, and the height divided by it.
-inline float logOfSize(int size);
-inline int heightOverLog(int height, float logOfSize);
-}  // namespace detail
 
 // The hybrid map. In splay mode every successful insertion and search moves its key to the root,
 // one single rotation per level (move-to-root). Every maxCount counted operations (insert and

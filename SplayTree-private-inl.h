@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "SplayTree.h"
-#include "detail/moveToRoot.h"
-#include "detail/splaying.h"
+#include "detail/rules/moveToRoot.h"
+#include "detail/rules/bottomUpSplaying.h"
 
 namespace twinscan {
 
@@ -106,7 +106,7 @@ typename SplayTree<K, V, Compare>::Node* SplayTree<K, V, Compare>::splay(Node* p
 }
 
 // The six rotations by the names the splay step's table gives them, each one case of the engine's
-// rotations (splaying.h, treePaths.h). rightRotate lifts the left child; rightRightRotate (zig-zig)
+// rotations (detail/rules/bottomUpSplaying.h, detail/core/rotations.h). rightRotate lifts the left child; rightRightRotate (zig-zig)
 // the left child's left child, rotating at the grandparent first; leftRightRotate (zig-zag) the
 // left child's right child. The left... names are their mirror images.
 template <typename K, typename V, typename Compare>

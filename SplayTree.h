@@ -6,9 +6,10 @@
 #include <utility>
 
 #include "BST.h"
-#include "detail/errorTexts.h"
-#include "detail/keyOrder.h"
-#include "detail/treeMap.h"
+#include "detail/core/errorTexts.h"
+#include "detail/core/keyOrder.h"
+#include "detail/core/treeMap.h"
+#include "detail/rules/moveToRoot.h"
 
 namespace twinscan {
 

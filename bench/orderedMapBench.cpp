@@ -23,14 +23,14 @@
 #include <vector>
 
 #include "AVLTree.h"
-#include "BottomUpSplayTree.h"
-#include "ConditionalSplayTree.h"
-#include "IntermittentSplayTree.h"
-#include "RandomizedSplayTree.h"
+#include "splaying/BottomUpSplayTree.h"
+#include "splaying/ConditionalSplayTree.h"
+#include "splaying/IntermittentSplayTree.h"
+#include "splaying/RandomizedSplayTree.h"
 #include "SPLAVL.h"
-#include "SemiSplayTree.h"
+#include "splaying/SemiSplayTree.h"
 #include "SplayTree.h"
-#include "TopDownSplayTree.h"
+#include "splaying/TopDownSplayTree.h"
 
 namespace {
 

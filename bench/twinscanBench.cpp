@@ -31,12 +31,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "BottomUpSplayTree.h"
-#include "ConditionalSplayTree.h"
-#include "IntermittentSplayTree.h"
-#include "RandomizedSplayTree.h"
-#include "SemiSplayTree.h"
-#include "TopDownSplayTree.h"
+#include "splaying/BottomUpSplayTree.h"
+#include "splaying/ConditionalSplayTree.h"
+#include "splaying/IntermittentSplayTree.h"
+#include "splaying/RandomizedSplayTree.h"
+#include "splaying/SemiSplayTree.h"
+#include "splaying/TopDownSplayTree.h"
 #include "corpusGenerator.h"
 #include "mapAdapters.h"
 #include "searchDepths.h"

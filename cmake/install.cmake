@@ -1,5 +1,6 @@
 # What `cmake --install` puts under the prefix:
-#   include/twinscan/...             every header, in the source tree's layout (library/, detail/)
+#   include/twinscan/...             every header, in the source tree's layout (splaying/, library/, detail/),
+#                                    and the splaying maps' earlier names at the top
 #   share/cmake/twinscan/            the package for find_package(twinscan CONFIG), target twinscan::maps
 #   share/pkgconfig/twinscan.pc      the same for pkg-config
 #   share/doc/twinscan/LICENSE       the licence that goes with the headers
@@ -29,6 +30,7 @@ foreach(header IN LISTS library_headers)
   get_filename_component(folder ${path} DIRECTORY)
   install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/twinscan/${folder} ${library_install})
 endforeach()
+install(FILES ${former_name_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/twinscan ${library_install})
 install(EXPORT twinscanTargets NAMESPACE twinscan:: DESTINATION ${package_dir} ${library_install})
 # The same targets for the build tree, for a project that exports its own from there.
 export(EXPORT twinscanTargets NAMESPACE twinscan:: FILE ${PROJECT_BINARY_DIR}/twinscanTargets.cmake)

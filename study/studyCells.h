@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "countingView.h"
-#include "detail/restructureCounts.h"
+#include "detail/core/restructureCounts.h"
 #include "studyKinds.h"
 #include "twinscan.h"
 #include "workloads.h"

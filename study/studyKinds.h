@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "AVLTree.h"
-#include "BottomUpSplayTree.h"
-#include "ConditionalSplayTree.h"
-#include "IntermittentSplayTree.h"
-#include "RandomizedSplayTree.h"
+#include "splaying/BottomUpSplayTree.h"
+#include "splaying/ConditionalSplayTree.h"
+#include "splaying/IntermittentSplayTree.h"
+#include "splaying/RandomizedSplayTree.h"
 #include "SPLAVL.h"
-#include "SemiSplayTree.h"
+#include "splaying/SemiSplayTree.h"
 #include "SplayTree.h"
-#include "TopDownSplayTree.h"
+#include "splaying/TopDownSplayTree.h"
 #include "countedKeys.h"
 #include "countingView.h"
 #include "mapAdapters.h"
@@ -78,7 +78,7 @@ inline const char* referencePeer() {
 
 // Every map the study runs, AVLTree first (every ratio is to it). The peers come twice: as they
 // allocate by default (a heap block per node), and with "+pool", a pool of the map's own like the
-// one this library's maps keep (bench/mapAdapters.h).
+// one this library's maps keep (support/mapAdapters.h).
 inline std::vector<Kind> studyKinds() {
     return {
         treeKind<AVLTree>("AVLTree"),

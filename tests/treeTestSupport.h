@@ -12,14 +12,14 @@
 
 #include "AVLTree.h"
 #include "BST.h"
-#include "BottomUpSplayTree.h"
-#include "ConditionalSplayTree.h"
-#include "IntermittentSplayTree.h"
-#include "RandomizedSplayTree.h"
+#include "splaying/BottomUpSplayTree.h"
+#include "splaying/ConditionalSplayTree.h"
+#include "splaying/IntermittentSplayTree.h"
+#include "splaying/RandomizedSplayTree.h"
 #include "SPLAVL.h"
-#include "SemiSplayTree.h"
+#include "splaying/SemiSplayTree.h"
 #include "SplayTree.h"
-#include "TopDownSplayTree.h"
+#include "splaying/TopDownSplayTree.h"
 #include "mapReadings.h"
 
 // The library map's own check of its whole tree (verify), through the interface: empty when every

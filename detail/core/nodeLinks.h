@@ -1,0 +1,63 @@
+#ifndef TWINSCAN_NODELINKS_H
+#define TWINSCAN_NODELINKS_H
+
+// What every binary search tree of the library reads of a node, over any node type with the fields
+// left, right, key and value: the side a descent goes on, the child on a side, and the prefetch of
+// both children that every descent issues before it compares.
+
+#include <type_traits>
+#include <utility>
+
+namespace twinscan::detail {
+
+// The side a descent goes on from a node; the rules below are written once for both sides.
+enum class Side : unsigned char { left, right };
+
+constexpr Side opposite(Side side) {
+    return side == Side::left ? Side::right : Side::left;
+}
+
+template <typename Node>
+using KeyOf = decltype(std::declval<Node>().key);
+
+// Whether a node type stores the height of its subtree.
+template <typename Node, typename = void>
+struct NodeKeepsHeight : std::false_type {};
+template <typename Node>
+struct NodeKeepsHeight<Node, std::void_t<decltype(std::declval<Node&>().height)>> : std::true_type {
+};
+
+template <typename Node>
+Node*& childOn(Node* node, Side side) {
+    return side == Side::left ? node->left : node->right;
+}
+
+// The same for a side known when the code is compiled: the field itself, with no choice to make.
+// The restructuring loops branch once on a step's side and then use these, so that each link
+// they read or write is one plain access.
+template <Side side, typename Node>
+Node*& childOn(Node* node) {
+    if constexpr (side == Side::left)
+        return node->left;
+    else
+        return node->right;
+}
+
+// Asks for both children of a node that a descent has reached, before the comparison that picks
+// one of them: whichever it picks is then on its way from memory while the node's key is being
+// compared, instead of after. (A prefetch of a null child does nothing.) TWINSCAN_NO_PREFETCH
+// switches it off at build time, so that what it contributes can be measured
+// (docs/engine-measurements.md).
+template <typename Node>
+void prefetchChildren(const Node* node) {
+#if defined(__GNUC__) && !defined(TWINSCAN_NO_PREFETCH)
+    __builtin_prefetch(node->left);
+    __builtin_prefetch(node->right);
+#else
+    (void)node;
+#endif
+}
+
+}  // namespace twinscan::detail
+
+#endif

@@ -1,0 +1,150 @@
+#ifndef TWINSCAN_SPLAYINGMAP_H
+#define TWINSCAN_SPLAYINGMAP_H
+
+// What the bottom-up splaying maps share: the operations of the interface, written once over a
+// rule that says, after each successful access, whether to restructure and how. Every access
+// descends once, recording its path (treePath.h); the rule then gets the depth of the node that
+// the access would splay and, if it says so, restructures the path up from that node. (A second
+// pass from the top, as the move-to-root tree's lookups make, would execute fewer instructions,
+// but a bottom-up splay step must pair the levels from below, and splaying from the top by
+// those pairs branches on every level's side: on search paths, whose sides the processor cannot
+// predict, that took more time than recording the path.)
+//
+// Which node an access splays:
+//  - insert: the new leaf;
+//  - contains, find, update of a key present: its node;
+//  - contains of a key absent: the last node the search reached (a miss restructures, as the
+//    textbook's splaying does; contains does not fail);
+//  - remove: the parent of the place that the removal changed (Sleator and Tarjan 1985, section 4,
+//    bottom-up deletion: the node is unlinked as in a plain search tree, its in-order successor
+//    taking its place when it has two children, and then the parent of the node that physically
+//    left its place is splayed).
+// getMin, getMax, getSize, getHeight and the traversals splay nothing.
+//
+// Failing calls: insert of a key present and find, update or remove of a key absent throw before
+// anything changes, so they restructure nothing; a comparison, copy, assignment or allocation that
+// throws does so during the descent or before the first link changes. So every call that throws
+// leaves the map as it was, its rule's state included (the rule is asked only once a call has
+// succeeded as far as its entries go).
+//
+// getHeight walks the whole tree, O(n): a stored height would cost every rotation the heights of
+// the three subtrees it moves, memory that splaying otherwise never reads.
+
+#include <string>
+#include <utility>
+
+#include "errorTexts.h"
+#include "keyOrder.h"
+#include "treeMap.h"
+#include "treePath.h"
+#include "rotations.h"
+#include "treeWalks.h"
+
+namespace twinscan::detail {
+
+// One entry of a splaying map: no height, balance or parent field. The fields a descent reads come
+// first: the key's prefix, if it has one (keyOrder.h), the links, then the key.
+template <typename K, typename V, typename KeyOrdering = KeyOrder<K>>
+class LinkNode : public KeyPrefixField<K, KeyOrdering::prefixed> {
+public:
+    using Order = KeyOrdering;  // how the map orders its keys (keyOrder.h)
+    LinkNode* left;
+    LinkNode* right;
+    K key;
+    V value;
+
+    LinkNode(K k, V v)
+        : KeyPrefixField<K, KeyOrdering::prefixed>(k),
+          left(nullptr),
+          right(nullptr),
+          key(std::move(k)),
+          value(std::move(v)) {}
+};
+
+// The rule of classic splaying: every access restructures, by `How`.
+template <typename How>
+struct EveryAccess {
+    using Restructure = How;
+    bool splaysAt(int) { return true; }
+};
+
+// `Rule` offers `splaysAt(depth)`, asked once per successful call with the depth of the node the
+// call would splay (and free to count or draw on it), and `Rule::Restructure::from(path, depth)`.
+template <typename K, typename V, typename Rule, const errorText::MapTexts& texts,
+          typename Compare = std::less<K>>
+class SplayingMap
+    : public TreeMap<K, V, LinkNode<K, V, KeyOrder<K, Compare>>, texts.getMax, texts.getMin> {
+public:
+    int getHeight() override { return measureHeight(this->root); }
+
+    void insert(K key, V value) override {
+        this->attachOrThrow(std::move(key), std::move(value), texts.insert);
+        restructureFrom(this->path.depth());
+    }
+    // find and update read or replace the value before anything moves, so a value whose copy or
+    // assignment throws leaves the shape as it was.
+    void update(K key, V value) override {
+        Node* found = this->locateOrThrow(key, texts.update);
+        found->value = std::move(value);
+        restructureFrom(this->path.depth());
+    }
+    V find(K key) override {
+        Node* found = this->locateOrThrow(key, texts.find);
+        V value = copyOfValue(found->value);
+        restructureFrom(this->path.depth());
+        return value;
+    }
+    bool contains(K key) override {
+        Node* found = locate(&this->root, key, this->path);
+        int depth = this->path.depth();
+        restructureFrom(found != nullptr || depth == 0 ? depth : depth - 1);
+        return found != nullptr;
+    }
+    void remove(K key) override {
+        this->removeOrThrow(
+            key, texts.remove, LinksOnly{}, [](Node* child) { return child; },
+            [this] {
+                int depth = this->path.depth();
+                restructureFrom(depth == 0 ? 0 : depth - 1);
+            });
+    }
+
+protected:
+    using Node = LinkNode<K, V, KeyOrder<K, Compare>>;
+    using Base = TreeMap<K, V, Node, texts.getMax, texts.getMin>;
+
+    SplayingMap() = default;
+    explicit SplayingMap(Rule r) : rule(std::move(r)) {}
+    // The tree moves; both maps keep the rule as it stands (its parameters and its state).
+    SplayingMap(SplayingMap&& other) noexcept : Base(std::move(other)), rule(other.rule) {}
+    SplayingMap& operator=(SplayingMap&& other) noexcept {
+        if (this != &other) {
+            Base::operator=(std::move(other));
+            rule = other.rule;
+        }
+        return *this;
+    }
+
+    // The rule's hooks for the operations every map shares (treeMap.h): a hit and an insertion
+    // restructure from their node, as find and insert do.
+    void afterAccess(const Node*) override { restructureFrom(this->path.depth()); }
+    void afterAttach(const Node*) override { restructureFrom(this->path.depth()); }
+
+    K rootKey() const { return this->rootKeyOrThrow(texts.rootKey); }
+    std::string checkTree() const {
+        return this->treeFault({/*heightsKept=*/false, /*avlBalanced=*/false});
+    }
+
+    Rule rule;
+
+private:
+    // Asks the rule about the node at `depth` on the recorded path (0: the top, where nothing
+    // moves), and restructures if it says so.
+    void restructureFrom(int depth) {
+        if (rule.splaysAt(depth)) Rule::Restructure::from(this->path, depth);
+    }
+};
+
+}  // namespace twinscan::detail
+
+#endif

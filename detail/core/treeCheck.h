@@ -1,0 +1,77 @@
+#ifndef TWINSCAN_TREECHECK_H
+#define TWINSCAN_TREECHECK_H
+
+// A check of a whole tree against the invariants that its map relies on, for the tests, the models
+// and the fuzzers to run after every operation: the operations themselves assert only what one
+// step relies on. The check visits every node once with a stack of its own, so a tree of any shape
+// can be checked, and stops at the first fault it finds, saying what it is.
+
+#include <string>
+#include <vector>
+
+#include "keyOrder.h"
+#include "nodeLinks.h"
+
+namespace twinscan::detail {
+
+// What a map promises of its nodes beyond search order, size and every node reached once.
+struct TreeRules {
+    bool heightsKept;  // every node's stored height is exact
+    bool avlBalanced;  // every node's subtrees differ in height by at most one
+};
+
+template <typename Node>
+int checkedHeight(const Node* node) {
+    return node != nullptr ? node->height : -1;
+}
+
+// The first fault of one node on its own: its key's prefix, and, where the rules keep them, its
+// height and balance. Empty when there is none.
+template <typename Node>
+std::string nodeFault(const Node* node, TreeRules rules) {
+    if constexpr (Node::Order::prefixed) {
+        if (node->keyPrefix != KeyPrefix<KeyOf<Node>>::of(node->key))
+            return "a node's key prefix is not its key's";
+    }
+    if constexpr (NodeKeepsHeight<Node>::value) {
+        int left = checkedHeight(node->left);
+        int right = checkedHeight(node->right);
+        if (rules.heightsKept && node->height != (left > right ? left : right) + 1)
+            return "a node's stored height is not one more than its taller child's";
+        if (rules.avlBalanced && (left - right < -1 || left - right > 1))
+            return "a node's subtrees differ in height by more than one";
+    }
+    return {};
+}
+
+// The first broken invariant of the tree under `root` with `size` entries, or an empty text:
+// keys in strictly ascending order from left to right, exactly `size` nodes, each reached once
+// (a cycle or a shared subtree is found as a node count past the size), and every node sound by
+// `nodeFault`.
+template <typename Node>
+std::string treeFault(const Node* root, int size, TreeRules rules) {
+    std::vector<const Node*> ancestors;  // whose left subtree the in-order walk is in
+    const Node* previous = nullptr;
+    const Node* current = root;
+    long long reached = 0;
+    while (current != nullptr || !ancestors.empty()) {
+        for (; current != nullptr; current = current->left) {
+            if (++reached > size) return "more nodes are reachable than the size counts";
+            ancestors.push_back(current);
+        }
+        const Node* node = ancestors.back();
+        ancestors.pop_back();
+        if (previous != nullptr && !(Node::Order::compare(previous->key, node->key) < 0))
+            return "keys are not in ascending order";
+        std::string fault = nodeFault(node, rules);
+        if (!fault.empty()) return fault;
+        previous = node;
+        current = node->right;
+    }
+    if (reached != size) return "fewer nodes are reachable than the size counts";
+    return {};
+}
+
+}  // namespace twinscan::detail
+
+#endif

@@ -1,0 +1,197 @@
+#ifndef TWINSCAN_TREEPATH_H
+#define TWINSCAN_TREEPATH_H
+
+// The recorded path of a descent, over any node type with the fields left, right, key and value,
+// and the descents that record it (the rotations are in rotations.h, the leaf's attachment and the
+// removal splice in attachAndRemove.h). A descent records,
+// for every node it passes, the link that holds the node (the root pointer, or a parent's left or
+// right field); the side it went on to is the one whose field holds the next level's link. Each
+// map's rule is then a step over a recorded link, applied bottom-up: the order in which a recursive
+// descent would unwind, without a stack frame per level, since the self-adjusting maps can be a
+// single path as long as they have entries. The rules live in ../rules/, one file each.
+//
+// What holds of every operation here: all key comparisons, and every allocation, happen during the
+// descent, before the first link changes; the steps afterwards relink nodes and recompute what the
+// nodes keep (through an upkeep hook), and never throw. So a call that throws leaves the tree as it
+// was.
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "keyOrder.h"
+#include "nodeLinks.h"
+
+namespace twinscan::detail {
+
+// One level of a recorded path: the link that holds a node, and the side the descent went on to.
+// (The side is also what the next level's link says, being a field of this node; a rule whose
+// next link is in hand compares the two addresses, one that is not reads the side.)
+template <typename Node>
+struct PathStep {
+    Node** link;
+    Side side;
+};
+
+// The steps from the top of a tree down to where a search stopped, and the link where it stopped
+// (holding the node found, or empty). A map keeps one and reuses it, so a search allocates only
+// when the tree is deeper than any it has seen. The storage only grows; `depth` steps of it are
+// in use.
+template <typename Node>
+class TreePath {
+public:
+    using Step = PathStep<Node>;
+
+    TreePath() = default;
+    TreePath(const TreePath&) = delete;
+    TreePath& operator=(const TreePath&) = delete;
+    // A moved-from path holds no storage; what it recorded is gone. Both maps' shapes change.
+    TreePath(TreePath&& other) noexcept
+        : steps(std::move(other.steps)),
+          usedEnd(std::exchange(other.usedEnd, nullptr)),
+          stopLink(std::exchange(other.stopLink, nullptr)) {
+        ++other.changes;
+    }
+    TreePath& operator=(TreePath&& other) noexcept {
+        steps = std::move(other.steps);
+        usedEnd = std::exchange(other.usedEnd, nullptr);
+        stopLink = std::exchange(other.stopLink, nullptr);
+        other.steps.clear();
+        ++changes;
+        ++other.changes;
+        return *this;
+    }
+
+    // How many times the tree may have changed shape: every descent that records a path (each
+    // one may be followed by a change), and whatever else the map says changed it. Iterators
+    // compare it with what it was when they were made.
+    unsigned long changes = 0;
+    void changed() { ++changes; }
+
+    int depth() const { return static_cast<int>(usedEnd - steps.data()); }
+    // The recorded steps, [begin(), end()), the top first.
+    Step* begin() { return steps.data(); }
+    Step* end() { return usedEnd; }
+
+    // Gives the storage back when it is far larger than a tree of `entries` entries can need (no
+    // path is longer than the tree has nodes); the next descent grows it again as it goes. Frees
+    // only, so it never fails.
+    void trimFor(int entries) noexcept {
+        std::size_t needed = static_cast<std::size_t>(entries) + 1;
+        if (steps.size() > 64 && steps.size() / 8 > needed) release();
+    }
+    void release() noexcept {
+        std::vector<Step>().swap(steps);
+        usedEnd = nullptr;
+    }
+    Step& at(int depth) { return steps[static_cast<std::size_t>(depth)]; }
+
+    // The link where the descent stopped: it holds the node found, or is empty.
+    Node** stop() const { return stopLink; }
+    void setStop(Node** link) { stopLink = link; }
+
+    // Applies `step(link)` to the recorded links, deepest first, for as long as it says to go on: a
+    // step changes the subtree in `link` and returns false once nothing above it can need a
+    // change.
+    template <typename StepRule>
+    void repairBottomUp(StepRule step) {
+        // The first step in a local: the steps store links, which the compiler cannot tell from
+        // the vector's own pointers, so it would load them again after every step.
+        Step* const first = steps.data();
+        for (Step* s = usedEnd; s != first;) {
+            --s;
+            if (!step(*s->link)) return;
+        }
+    }
+
+private:
+    std::vector<Step> steps;  // its size is the capacity; [data, usedEnd) is in use
+    Step* usedEnd = nullptr;
+    Node** stopLink = nullptr;
+
+    // Makes room for one more step after `cursor`, the next free one, and returns where that
+    // cursor is now. Only a descent grows the path, before anything has changed.
+    Step* grow(Step* cursor) {
+        std::size_t used = static_cast<std::size_t>(cursor - steps.data());
+        steps.resize(steps.empty() ? 64 : 2 * steps.size());
+        return steps.data() + used;
+    }
+
+    template <typename N, typename K>
+    friend N** descend(N** top, const K& key, TreePath<N>& path);
+    template <typename N>
+    friend N** descendToSuccessor(N** link, TreePath<N>& path);
+};
+
+// Walks down from `*top` toward `key`, recording every step, and returns the link that holds the
+// key's node, or the empty link where the key would be. The cursor lives in a local, not behind
+// `path`, so that the compiler can keep it in a register at every level.
+template <typename Node, typename K>
+Node** descend(Node** top, const K& key, TreePath<Node>& path) {
+    PathStep<Node>* cursor = path.steps.data();
+    PathStep<Node>* limit = cursor + path.steps.size();
+    path.changed();
+    SearchKey<K, typename Node::Order> sought(key);
+    Node** link = top;
+    for (Node* node = *link; node != nullptr; node = *link) {
+        prefetchChildren(node);
+        int order = sought.orderAt(node);
+        if (order == 0) break;
+        if (cursor == limit) {
+            cursor = path.grow(cursor);
+            limit = path.steps.data() + path.steps.size();
+        }
+        Side side = order < 0 ? Side::left : Side::right;
+        *cursor++ = {link, side};
+        link = &childOn(node, side);
+    }
+    path.usedEnd = cursor;
+    path.stopLink = link;
+    return link;
+}
+
+// The node holding `key` in the subtree under `current`, or null: a descent that records nothing,
+// for the lookups that do not restructure.
+template <typename Node, typename K>
+Node* findNode(Node* current, const K& key) {
+    SearchKey<K, typename Node::Order> sought(key);
+    while (current != nullptr) {
+        prefetchChildren(current);
+        int order = sought.orderAt(current);
+        if (order == 0) return current;
+        current = order < 0 ? current->left : current->right;
+    }
+    return nullptr;
+}
+
+// Continues a path from the node at `*link`, which has a right child, down to its in-order
+// successor (the leftmost node of the right subtree), and returns the link that holds it.
+template <typename Node>
+Node** descendToSuccessor(Node** link, TreePath<Node>& path) {
+    PathStep<Node>* cursor = path.usedEnd;
+    PathStep<Node>* limit = path.steps.data() + path.steps.size();
+    Side side = Side::right;
+    do {
+        if (cursor == limit) {
+            cursor = path.grow(cursor);
+            limit = path.steps.data() + path.steps.size();
+        }
+        *cursor++ = {link, side};
+        link = &childOn(*link, side);
+        side = Side::left;
+    } while ((*link)->left != nullptr);
+    path.usedEnd = cursor;
+    path.stopLink = link;
+    return link;
+}
+
+// The node holding `key`, or null; leaves in `path` the steps from the top down to its parent
+// (or to where the key would hang). Changes nothing.
+template <typename Node, typename K>
+Node* locate(Node** top, const K& key, TreePath<Node>& path) {
+    return *descend(top, key, path);
+}
+
+}  // namespace twinscan::detail
+
+#endif

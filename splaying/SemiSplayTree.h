@@ -1,0 +1,62 @@
+#ifndef TWINSCAN_SPLAYING_SEMISPLAYTREE_H
+#define TWINSCAN_SPLAYING_SEMISPLAYTREE_H
+
+#include <functional>
+#include <string>
+
+#include "../BST.h"
+#include "../detail/core/errorTexts.h"
+#include "../detail/core/splayingMap.h"
+#include "../detail/rules/semiSplaying.h"
+
+namespace twinscan {
+
+// One entry of a SemiSplayTree: keys, values and links, no other field (splayingMap.h). Nodes never
+// leave their map.
+template <typename K, typename V, typename Compare = std::less<K>>
+using SemiSplayTreeNode = twinscan::detail::LinkNode<K, V, twinscan::detail::KeyOrder<K, Compare>>;
+
+// Semi-splaying on every access (Sleator and Tarjan 1985, section 5; compared with full splaying by
+// Brinkmann, Degraer and De Loof 2009): the same accesses restructure as in BottomUpSplayTree,
+// from the same node (found, last reached on a miss of contains, new, or the parent of what a
+// removal changed), but each zig-zig step makes one rotation at the grandparent and goes on from
+// the parent, and the walk stops at the root's child (semiSplaying.h). So the accessed node need
+// not end at the root: getRootKey says which key is there. O(log n) amortized per access, as
+// splaying.
+// What every splaying map shares (which node each call splays, why a call that throws changes
+// nothing, why getHeight walks the tree) is in detail/core/splayingMap.h.
+template <typename K, typename V, typename Compare = std::less<K>>
+class SemiSplayTree : public twinscan::detail::SplayingMap<
+                          K, V, twinscan::detail::EveryAccess<twinscan::detail::SemiSplay>,
+                          twinscan::detail::errorText::semiSplayTexts, Compare> {
+public:
+    SemiSplayTree() = default;
+    // The moved-from map is empty and usable; both keep the rule's parameters and state.
+    SemiSplayTree(SemiSplayTree&& other) noexcept = default;
+    SemiSplayTree& operator=(SemiSplayTree&& other) noexcept = default;
+
+    // The key at the top of the tree. Throws on an empty map.
+    K getRootKey();
+    // The first invariant of the whole tree that does not hold (search order, size, every node
+    // reached once), or an empty text.
+    std::string verify() const;
+};
+
+template <typename K, typename V, typename Compare>
+K SemiSplayTree<K, V, Compare>::getRootKey() {
+    return this->rootKey();
+}
+
+template <typename K, typename V, typename Compare>
+std::string SemiSplayTree<K, V, Compare>::verify() const {
+    return this->checkTree();
+}
+
+}  // namespace twinscan
+
+#ifndef TWINSCAN_NO_GLOBAL_NAMES
+using twinscan::SemiSplayTree;
+using twinscan::SemiSplayTreeNode;
+#endif
+
+#endif

@@ -1,0 +1,295 @@
+#ifndef TWINSCAN_SPLAYING_TOPDOWNSPLAYTREE_H
+#define TWINSCAN_SPLAYING_TOPDOWNSPLAYTREE_H
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "../BST.h"
+#include "../detail/core/errorTexts.h"
+#include "../detail/core/keyOrder.h"
+#include "../detail/core/splayingMap.h"
+#include "../detail/core/treeMap.h"
+#include "../detail/rules/topDownSplaying.h"
+
+namespace twinscan {
+
+// One entry of a TopDownSplayTree: keys, values and links, no other field. Nodes never leave their
+// map.
+template <typename K, typename V, typename Compare = std::less<K>>
+using TopDownSplayTreeNode =
+    twinscan::detail::LinkNode<K, V, twinscan::detail::KeyOrder<K, Compare>>;
+
+// Top-down splaying on every access (Sleator and Tarjan 1985, the simplified one-pass top-down
+// splay, detail/rules/topDownSplaying.h): every operation but the reading ones begins by splaying its key
+// top-down, which leaves at the root the key's node or, when the key is absent, the last node the
+// walk reached. Then:
+//  - insert: a new node for the key becomes the root, the old root and one of its subtrees on one
+//    side of it, its other subtree on the other;
+//  - contains, find, update: the answer is the root;
+//  - remove: the root's two subtrees are joined by splaying the largest key of the left one to its
+//    top (it then has no right child) and hanging the right one there (Sleator and Tarjan's
+//    top-down deletion).
+// getMin, getMax, getSize, getHeight and the traversals change nothing.
+//
+// Errors restructure, as the textbook's operations do: insert of a key present, and find, update
+// or remove of a key absent (on a non-empty map), splay first and throw afterwards. Their error
+// leaves every entry and value as it was, and the shape as that splay left it. A comparison, copy,
+// assignment or allocation that throws leaves the map exactly as it was, its shape included:
+//  - when the key's comparison cannot throw (noexcept: ints, texts, and any key type whose
+//    compareKeys is declared so) and the value's copy and move assignment cannot either, the splay
+//    is the published one-pass walk, which compares as it relinks; a new node is made before it
+//    starts;
+//  - otherwise a search first records the sides of the path, comparing and allocating before
+//    anything changes, and reads or replaces the value; then the same walk relinks the path by
+//    those sides, comparing nothing. Both give the same shapes.
+// O(log n) amortized per access, as bottom-up splaying, with the same sequential access and
+// working-set behaviour; a single call can be O(n). getHeight walks the whole tree, O(n): the walk
+// reassembles two trees whose heights it would have to recompute node by node.
+template <typename K, typename V, typename Compare = std::less<K>>
+class TopDownSplayTree
+    : public twinscan::detail::TreeMap<K, V, TopDownSplayTreeNode<K, V, Compare>,
+                                       twinscan::detail::errorText::topDownSplayGetMax,
+                                       twinscan::detail::errorText::topDownSplayGetMin> {
+public:
+    TopDownSplayTree() = default;
+    // The moved-from map is empty and usable.
+    TopDownSplayTree(TopDownSplayTree&& other) noexcept = default;
+    TopDownSplayTree& operator=(TopDownSplayTree&& other) noexcept = default;
+
+    int getHeight() override;
+    void insert(K key, V value) override;
+    void update(K key, V value) override;
+    V find(K key) override;
+    bool contains(K key) override;
+    void remove(K key) override;
+
+    // The key at the top: the one the last splay lifted there. Throws on an empty map.
+    K getRootKey();
+    // The first invariant of the whole tree that does not hold (search order, size, every node
+    // reached once), or an empty text.
+    std::string verify() const;
+
+    // Whether this key and value type get the one-pass walk, which compares as it relinks.
+    static constexpr bool splaysInOnePass =
+        twinscan::detail::SearchKey<K, twinscan::detail::KeyOrder<K, Compare>>::neverThrows &&
+        std::is_nothrow_copy_constructible_v<V> && std::is_nothrow_move_assignable_v<V>;
+
+private:
+    using Node = TopDownSplayTreeNode<K, V, Compare>;
+
+    // The one-pass splay of `key` to the top of the non-empty tree; its order against the new top.
+    int splayComparing(const K& key);
+    // The splay by the sides of the search that the path recorded last; its order likewise.
+    int splayAlongRecordedPath();
+    // Hangs `added`, whose key lies on the side `order` of the root, above the root.
+    void attachAboveRoot(Node* added, int order);
+    // Removes the root, joining its subtrees.
+    void removeRoot();
+
+    // The hooks of the operations every map shares (treeMap.h): tryFind splays as contains does,
+    // a miss included; insertOrAssign asks whether the key is present without restructuring, then
+    // inserts or updates as those do (two descents: the one-pass splay cannot tell before it
+    // relinks).
+    void afterAccess(const Node*) override { splayAlongRecordedPath(); }
+    void afterMiss() override {
+        if (this->root != nullptr) splayAlongRecordedPath();
+    }
+    bool insertOrAssignEntry(K&& key, V&& value) override;
+};
+
+template <typename K, typename V, typename Compare>
+int TopDownSplayTree<K, V, Compare>::getHeight() {
+    return twinscan::detail::measureHeight(this->root);
+}
+
+// By the recorded path, an error's exception is made before the walk, so that memory running out
+// for its text changes nothing either. (In one pass the walk comes first; should the text then find
+// no memory, std::bad_alloc comes instead of the error, with the map as the error leaves it.)
+
+// One pass: the new node is made first (an allocation or copy that throws changes nothing), then
+// the key is splayed by the node's own copy of it. By the recorded path: the search comes first,
+// and the node is made only for a key absent, before the walk.
+template <typename K, typename V, typename Compare>
+void TopDownSplayTree<K, V, Compare>::insert(K key, V value) {
+    using namespace twinscan::detail;
+    if (this->root == nullptr) {
+        this->root = this->nodes.create(std::move(key), std::move(value));
+        twinscan::detail::countLinkWrites(1);
+        ++this->size;
+        return;
+    }
+    if constexpr (splaysInOnePass) {
+        Node* added = this->nodes.create(std::move(key), std::move(value));
+        int order = splayComparing(added->key);
+        if (order == 0) {
+            this->nodes.destroy(added);
+            throw std::runtime_error(errorText::topDownSplayInsert);
+        }
+        attachAboveRoot(added, order);
+    } else {
+        if (locate(&this->root, key, this->path) != nullptr) {
+            std::runtime_error present(errorText::topDownSplayInsert);
+            splayAlongRecordedPath();
+            throw present;
+        }
+        Node* added = this->nodes.create(std::move(key), std::move(value));
+        attachAboveRoot(added, splayAlongRecordedPath());
+    }
+}
+
+template <typename K, typename V, typename Compare>
+void TopDownSplayTree<K, V, Compare>::update(K key, V value) {
+    using namespace twinscan::detail;
+    if (this->root == nullptr) throw std::runtime_error(errorText::topDownSplayUpdate);
+    if constexpr (splaysInOnePass) {
+        if (splayComparing(key) != 0) throw std::runtime_error(errorText::topDownSplayUpdate);
+        this->root->value = std::move(value);
+    } else {
+        Node* found = locate(&this->root, key, this->path);
+        if (found == nullptr) {
+            std::runtime_error absent(errorText::topDownSplayUpdate);
+            splayAlongRecordedPath();
+            throw absent;
+        }
+        found->value = std::move(value);
+        splayAlongRecordedPath();
+    }
+}
+
+template <typename K, typename V, typename Compare>
+V TopDownSplayTree<K, V, Compare>::find(K key) {
+    using namespace twinscan::detail;
+    if (this->root == nullptr) throw std::runtime_error(errorText::topDownSplayFind);
+    if constexpr (splaysInOnePass) {
+        if (splayComparing(key) != 0) throw std::runtime_error(errorText::topDownSplayFind);
+        return twinscan::detail::copyOfValue(this->root->value);
+    } else {
+        Node* found = locate(&this->root, key, this->path);
+        if (found == nullptr) {
+            std::runtime_error absent(errorText::topDownSplayFind);
+            splayAlongRecordedPath();
+            throw absent;
+        }
+        V value = twinscan::detail::copyOfValue(found->value);
+        splayAlongRecordedPath();
+        return value;
+    }
+}
+
+template <typename K, typename V, typename Compare>
+bool TopDownSplayTree<K, V, Compare>::contains(K key) {
+    if (this->root == nullptr) return false;
+    if constexpr (splaysInOnePass) {
+        return splayComparing(key) == 0;
+    } else {
+        twinscan::detail::locate(&this->root, key, this->path);
+        return splayAlongRecordedPath() == 0;
+    }
+}
+
+template <typename K, typename V, typename Compare>
+void TopDownSplayTree<K, V, Compare>::remove(K key) {
+    using namespace twinscan::detail;
+    if (this->root == nullptr) throw std::runtime_error(errorText::topDownSplayRemove);
+    if constexpr (splaysInOnePass) {
+        if (splayComparing(key) != 0) throw std::runtime_error(errorText::topDownSplayRemove);
+    } else {
+        if (locate(&this->root, key, this->path) == nullptr) {
+            std::runtime_error absent(errorText::topDownSplayRemove);
+            splayAlongRecordedPath();
+            throw absent;
+        }
+        splayAlongRecordedPath();
+    }
+    removeRoot();
+    this->nodes.shrinkIfSparse();
+    this->path.trimFor(this->size);
+}
+
+template <typename K, typename V, typename Compare>
+K TopDownSplayTree<K, V, Compare>::getRootKey() {
+    return this->rootKeyOrThrow(twinscan::detail::errorText::topDownSplayRootKey);
+}
+
+template <typename K, typename V, typename Compare>
+std::string TopDownSplayTree<K, V, Compare>::verify() const {
+    return this->treeFault({/*heightsKept=*/false, /*avlBalanced=*/false});
+}
+
+template <typename K, typename V, typename Compare>
+int TopDownSplayTree<K, V, Compare>::splayComparing(const K& key) {
+    this->path.changed();  // no path is recorded, but iterators must learn of the change
+    twinscan::detail::SearchKey<K, typename Node::Order> sought(key);
+    return twinscan::detail::topDownSplay(
+        this->root, [&sought](const Node* node, int) { return sought.orderAt(node); });
+}
+
+template <typename K, typename V, typename Compare>
+int TopDownSplayTree<K, V, Compare>::splayAlongRecordedPath() {
+    return twinscan::detail::topDownSplay(this->root,
+                                          twinscan::detail::RecordedOrder<Node>(this->path));
+}
+
+// The new node takes the root's place; the old root goes below it on the key's far side, taking
+// with it its subtree on that side, and its subtree on the key's side becomes the new node's.
+/*
+      order < 0:        root                 added
+                       /    \       ==>     /     \
+                      a      b             a       root
+                                                       \
+                                                        b
+*/
+template <typename K, typename V, typename Compare>
+void TopDownSplayTree<K, V, Compare>::attachAboveRoot(Node* added, int order) {
+    using twinscan::detail::childOn;
+    using twinscan::detail::opposite;
+    using twinscan::detail::Side;
+    Node* top = this->root;
+    Side keySide = order < 0 ? Side::left : Side::right;
+    childOn(added, keySide) = childOn(top, keySide);
+    childOn(added, opposite(keySide)) = top;
+    childOn(top, keySide) = nullptr;
+    this->root = added;
+    twinscan::detail::countLinkWrites(4);
+    ++this->size;
+}
+
+// The largest key of the left subtree comes to its top by a splay that compares nothing; with no
+// right child there, it takes the right subtree.
+template <typename K, typename V, typename Compare>
+void TopDownSplayTree<K, V, Compare>::removeRoot() {
+    Node* removed = this->root;
+    if (removed->left == nullptr) {
+        this->root = removed->right;
+    } else {
+        this->root = removed->left;
+        twinscan::detail::topDownSplay(this->root, twinscan::detail::AfterEveryKey{});
+        this->root->right = removed->right;
+        twinscan::detail::countLinkWrites(1);
+    }
+    twinscan::detail::countLinkWrites(1);
+    this->nodes.destroy(removed);
+    --this->size;
+}
+
+template <typename K, typename V, typename Compare>
+bool TopDownSplayTree<K, V, Compare>::insertOrAssignEntry(K&& key, V&& value) {
+    if (twinscan::detail::findNode(this->root, key) != nullptr) {
+        update(std::move(key), std::move(value));
+        return false;
+    }
+    insert(std::move(key), std::move(value));
+    return true;
+}
+
+}  // namespace twinscan
+
+#ifndef TWINSCAN_NO_GLOBAL_NAMES
+using twinscan::TopDownSplayTree;
+using twinscan::TopDownSplayTreeNode;
+#endif
+
+#endif

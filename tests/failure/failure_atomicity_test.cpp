@@ -1,0 +1,251 @@
+// A call that fails leaves the map as it was and leaks nothing; a call that succeeds does all of
+// its work. Keys and values here can be made to throw from a comparison, a copy or an assignment,
+// and the allocator can be made to fail, at any chosen step of a call; every step of every
+// operation of every map is tried in turn. Also: the maps move, and a moved-from map is empty and
+// usable. These tests run in a program of their own, whose operator new fails on demand.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AVLTree.h"
+#include "splaying/BottomUpSplayTree.h"
+#include "splaying/ConditionalSplayTree.h"
+#include "splaying/IntermittentSplayTree.h"
+#include "splaying/RandomizedSplayTree.h"
+#include "SPLAVL.h"
+#include "splaying/SemiSplayTree.h"
+#include "SplayTree.h"
+#include "splaying/TopDownSplayTree.h"
+#include "failureInjection.h"
+#include "treeTestSupport.h"
+
+namespace {
+
+using namespace failureInjection;
+
+// Keys and values are both fragile numbers; the maps never compare values, so their comparisons
+// take steps only for keys.
+using FragileKey = Fragile;
+using FragileValue = Fragile;
+
+using Map = BST<FragileKey, FragileValue>;
+using MapSnapshot = Snapshot<FragileKey, FragileValue>;
+
+struct MapKind {
+    const char* name;
+    std::function<std::unique_ptr<Map>()> make;
+};
+
+const MapKind mapKinds[] = {
+    {"AVLTree", [] { return std::make_unique<AVLTree<FragileKey, FragileValue>>(); }},
+    {"SplayTree", [] { return std::make_unique<SplayTree<FragileKey, FragileValue>>(); }},
+    {"SplavlSplayMode",
+     [] { return std::make_unique<SPLAVL<FragileKey, FragileValue>>(1000, 1000); }},
+    {"SplavlBalanceMode", [] { return std::make_unique<SPLAVL<FragileKey, FragileValue>>(1, -1); }},
+    {"BottomUpSplayTree",
+     [] { return std::make_unique<BottomUpSplayTree<FragileKey, FragileValue>>(); }},
+    // Fragile comparisons may throw, so the top-down map searches first and then walks by sides.
+    {"TopDownSplayTree",
+     [] { return std::make_unique<TopDownSplayTree<FragileKey, FragileValue>>(); }},
+    {"SemiSplayTree", [] { return std::make_unique<SemiSplayTree<FragileKey, FragileValue>>(); }},
+    {"IntermittentSplayTree",
+     [] { return std::make_unique<IntermittentSplayTree<FragileKey, FragileValue>>(3); }},
+    {"ConditionalSplayTree",
+     [] { return std::make_unique<ConditionalSplayTree<FragileKey, FragileValue>>(1); }},
+    {"RandomizedSplayTree",
+     [] { return std::make_unique<RandomizedSplayTree<FragileKey, FragileValue>>(0.5); }},
+};
+
+// Test logs name a map by its kind.
+void PrintTo(const MapKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
+// Thirteen keys: each map gives them a shape of its own, with leaves, nodes with one child and
+// nodes with two.
+const int fixtureKeys[] = {50, 30, 70, 20, 40, 60, 80, 35, 45, 65, 10, 75, 42};
+
+std::unique_ptr<Map> filled(const MapKind& kind) {
+    std::unique_ptr<Map> map = kind.make();
+    for (int key : fixtureKeys) map->insert(key, key * 10);
+    return map;
+}
+
+using MapOperation = Operation<Map>;
+
+template <typename Traversal>
+int countTraversal(Map& map, Traversal traversal) {
+    std::unique_ptr<Queue<Pair<FragileKey, FragileValue>>> queue((map.*traversal)());
+    return queue->getSize();
+}
+
+const MapOperation operations[] = {
+    {"insertNewSmallest", noResult<Map>([](Map& m) { m.insert(5, 1); })},
+    {"insertNewInside", noResult<Map>([](Map& m) { m.insert(43, 1); })},
+    {"insertNewLargest", noResult<Map>([](Map& m) { m.insert(90, 1); })},
+    {"insertPresent", noResult<Map>([](Map& m) { m.insert(40, 1); })},
+    {"containsInside", [](Map& m) { return int(m.contains(42)); }},
+    {"containsAbsent", [](Map& m) { return int(m.contains(41)); }},
+    {"findInside", [](Map& m) { return m.find(35).n; }},
+    {"findAbsent", [](Map& m) { return m.find(36).n; }},
+    {"updateInside", noResult<Map>([](Map& m) { m.update(65, 7); })},
+    {"updateAbsent", noResult<Map>([](Map& m) { m.update(66, 7); })},
+    {"removeSmallest", noResult<Map>([](Map& m) { m.remove(10); })},
+    {"removeLargest", noResult<Map>([](Map& m) { m.remove(80); })},
+    {"removeInside", noResult<Map>([](Map& m) { m.remove(30); })},
+    {"removeFirstInserted", noResult<Map>([](Map& m) { m.remove(50); })},
+    {"removeAbsent", noResult<Map>([](Map& m) { m.remove(31); })},
+    {"getMax", [](Map& m) { return m.getMax().n; }},
+    {"getMin", [](Map& m) { return m.getMin().n; }},
+    {"getPreOrder", [](Map& m) { return countTraversal(m, &Map::getPreOrder); }},
+    {"getInOrder", [](Map& m) { return countTraversal(m, &Map::getInOrder); }},
+    {"getPostOrder", [](Map& m) { return countTraversal(m, &Map::getPostOrder); }},
+    {"getLevelOrder", [](Map& m) { return countTraversal(m, &Map::getLevelOrder); }},
+};
+
+class FailureAtomicity : public testing::TestWithParam<std::tuple<MapKind, HazardCase>> {};
+
+// For each operation, the failure is placed at each of its steps in turn; the map must show
+// exactly what it showed before a failed call, and what an undisturbed twin shows after one that
+// got through.
+TEST_P(FailureAtomicity, AFailedCallLeavesTheMapAsItWasAndLeaksNothing) {
+    const auto& [kind, hazard] = GetParam();
+    for (const MapOperation& operation : operations) {
+        SCOPED_TRACE(operation.name);
+        expectFailuresChangeNothing(
+            operation, hazard.hazards, [&] { return filled(kind); },
+            [](Map& map) { return MapSnapshot(map); });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMap, FailureAtomicity,
+                         testing::Combine(testing::ValuesIn(mapKinds),
+                                          testing::ValuesIn(hazardCases)),
+                         [](const testing::TestParamInfo<FailureAtomicity::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    std::get<1>(info.param).name;
+                         });
+
+class FailureCases : public testing::TestWithParam<MapKind> {};
+
+// Removing a node with two children moves no value: with the call's first assignment armed to
+// fail, the removal still succeeds, so it assigned nothing, and the successor keeps its own value.
+TEST_P(FailureCases, RemovingANodeWithTwoChildrenAssignsNoValue) {
+    std::unique_ptr<Map> map = GetParam().make();
+    map->insert(1, 10);
+    map->insert(3, 30);
+    map->insert(2, 20);
+    ASSERT_EQ(map->getHeight(), 1);  // the top has both other keys as its children
+    FragileKey onlyNodeWithTwoChildren = drain(map->getPreOrder()).front().first;
+    armedHazards = assignment;
+    stepsLeft = 1;
+    map->remove(onlyNodeWithTwoChildren);
+    armedHazards = 0;
+    std::vector<std::pair<FragileKey, FragileValue>> expected;
+    for (int key : {1, 2, 3})
+        if (key != onlyNodeWithTwoChildren.n) expected.push_back({key, key * 10});
+    EXPECT_EQ(drain(map->getInOrder()), expected);
+    EXPECT_EQ(map->getSize(), 2);
+    EXPECT_FALSE(map->contains(onlyNodeWithTwoChildren));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMap, FailureCases, testing::ValuesIn(mapKinds),
+                         [](const testing::TestParamInfo<MapKind>& info) {
+                             return info.param.name;
+                         });
+
+// Moving: the contents and the shape go with the map; the moved-from map is empty, usable, and
+// frees nothing twice.
+template <typename MapType>
+void expectMovesKeepEverything(std::function<MapType()> make) {
+    long allocationsBefore = liveAllocations;
+    {
+        MapType original = make();
+        MapSnapshot before(original);
+        MapType moved(std::move(original));
+        EXPECT_TRUE(MapSnapshot(moved) == before);
+        EXPECT_EQ(original.getSize(), 0);
+        EXPECT_TRUE(original.isEmpty());
+        EXPECT_EQ(original.getHeight(), -1);
+        EXPECT_TRUE(drain(original.getInOrder()).empty());
+        original.insert(1, 2);
+        EXPECT_TRUE(original.contains(1));
+        EXPECT_EQ(original.find(1).n, 2);
+
+        MapType target = make();
+        target.insert(99, 1);
+        target = std::move(moved);  // frees what target held
+        EXPECT_TRUE(MapSnapshot(target) == before);
+        EXPECT_TRUE(moved.isEmpty());
+        moved.insert(7, 70);
+        EXPECT_EQ(moved.getSize(), 1);
+
+        MapType& alias = target;
+        target = std::move(alias);  // moving a map onto itself keeps it
+        EXPECT_TRUE(MapSnapshot(target) == before);
+
+        std::vector<MapType> kept;  // grows by moving its maps
+        for (int i = 0; i < 5; ++i) kept.push_back(make());
+        for (MapType& map : kept) EXPECT_TRUE(MapSnapshot(map) == before);
+    }
+    EXPECT_EQ(liveAllocations, allocationsBefore);
+}
+
+template <typename MapType, typename... Limits>
+MapType filledByName(Limits... limits) {
+    MapType map(limits...);
+    for (int key : fixtureKeys) map.insert(key, key * 10);
+    return map;  // returned by name: moved out
+}
+
+TEST(MapMoves, AnAVLTreeMovesWithItsContents) {
+    expectMovesKeepEverything<AVLTree<FragileKey, FragileValue>>(
+        [] { return filledByName<AVLTree<FragileKey, FragileValue>>(); });
+}
+
+TEST(MapMoves, ASplayTreeMovesWithItsContents) {
+    expectMovesKeepEverything<SplayTree<FragileKey, FragileValue>>(
+        [] { return filledByName<SplayTree<FragileKey, FragileValue>>(); });
+}
+
+TEST(MapMoves, ASplavlMovesWithItsContents) {
+    expectMovesKeepEverything<SPLAVL<FragileKey, FragileValue>>(
+        [] { return filledByName<SPLAVL<FragileKey, FragileValue>>(5, 0); });
+}
+
+TEST(MapMoves, TheSplayingMapsMoveWithTheirContents) {
+    expectMovesKeepEverything<BottomUpSplayTree<FragileKey, FragileValue>>(
+        [] { return filledByName<BottomUpSplayTree<FragileKey, FragileValue>>(); });
+    expectMovesKeepEverything<TopDownSplayTree<FragileKey, FragileValue>>(
+        [] { return filledByName<TopDownSplayTree<FragileKey, FragileValue>>(); });
+    expectMovesKeepEverything<SemiSplayTree<FragileKey, FragileValue>>(
+        [] { return filledByName<SemiSplayTree<FragileKey, FragileValue>>(); });
+    expectMovesKeepEverything<IntermittentSplayTree<FragileKey, FragileValue>>(
+        [] { return filledByName<IntermittentSplayTree<FragileKey, FragileValue>>(3); });
+    expectMovesKeepEverything<ConditionalSplayTree<FragileKey, FragileValue>>(
+        [] { return filledByName<ConditionalSplayTree<FragileKey, FragileValue>>(1); });
+    expectMovesKeepEverything<RandomizedSplayTree<FragileKey, FragileValue>>(
+        [] { return filledByName<RandomizedSplayTree<FragileKey, FragileValue>>(0.5); });
+}
+
+// The counters and limits travel with the map: a map that measures on every operation with a
+// negative limit stays in balance mode after the move, and its moved-from map keeps its limits.
+TEST(MapMoves, ASplavlKeepsItsModeAcrossAMove) {
+    SPLAVL<int, int> original(1, -1);
+    for (int key = 1; key <= 7; ++key) original.insert(key, key);
+    SPLAVL<int, int> moved(std::move(original));
+    moved.insert(8, 8);
+    EXPECT_TRUE(moved.isBalanced());
+    EXPECT_EQ(moved.getRootKey(), 4);  // AVL insertion, not move-to-root
+    for (int key = 1; key <= 4; ++key) original.insert(key, key);
+    EXPECT_TRUE(original.isBalanced());
+    EXPECT_EQ(original.getRootKey(), 2);
+}
+
+}  // namespace

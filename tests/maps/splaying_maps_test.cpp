@@ -1,0 +1,546 @@
+// The splaying maps: each against std::map over random operations, their shapes on small cases
+// worked out by hand from each rule's definition, the theorems of splaying as comparison counts,
+// and what their parameters, generator and counter do.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "splaying/BottomUpSplayTree.h"
+#include "splaying/ConditionalSplayTree.h"
+#include "splaying/IntermittentSplayTree.h"
+#include "splaying/RandomizedSplayTree.h"
+#include "splaying/SemiSplayTree.h"
+#include "SplayTree.h"
+#include "splaying/TopDownSplayTree.h"
+#include "models/randomBytes.h"
+#include "models/scenarios.h"
+#include "treeTestSupport.h"
+
+namespace {
+
+using IntMap = BST<int, int>;
+
+// ---- Against std::map ----
+
+TEST(SplayingMaps, AgreeWithStdMapUnderRandomOperations) {
+    for (const char* name : scenarios::splayingMapNames)
+        for (int parameter : {0, 1, 2, 3, 4})
+            for (int keyRange : {8, 64, 1000}) {
+                std::vector<uint8_t> bytes =
+                    randomBytes(static_cast<unsigned>(keyRange + parameter), 3 * 3000);
+                EXPECT_EQ(scenarios::runSplayingMapNamed(name, parameter, bytes.data(),
+                                                         bytes.size(), keyRange),
+                          "")
+                    << name << ", parameter " << parameter << ", key range " << keyRange;
+            }
+}
+
+// ---- Shapes by rule ----
+
+// One step of a case: an operation on a key. Find and remove may fail; the case says which do.
+struct Step {
+    char what;  // 'i' insert, 'c' contains, 'f' find, 'r' remove
+    int key;
+};
+
+struct ShapeCase {
+    const char* name;
+    std::function<IntMap*()> make;
+    std::vector<Step> steps;
+    std::vector<int> preOrder;  // the keys in pre-order afterwards, which fix the shape
+    int errors;                 // how many of the steps must fail with the map's own error
+};
+
+template <typename Map, typename... Parameters>
+std::function<IntMap*()> maker(Parameters... parameters) {
+    return [=] { return new Map(parameters...); };
+}
+
+std::vector<Step> inserting(std::vector<int> keys, std::vector<Step> then = {}) {
+    std::vector<Step> steps;
+    for (int key : keys) steps.push_back({'i', key});
+    steps.insert(steps.end(), then.begin(), then.end());
+    return steps;
+}
+
+// The perfect tree 40(20(10, 30), 60(50, 70)), built by plain insertions in pre-order: the first
+// seven calls of an IntermittentSplayTree with an interval of 8 splay nothing, so its eighth call
+// is the first to apply the bottom-up rule, to a shape known in advance.
+const std::vector<int> perfectTree = {40, 20, 10, 30, 60, 50, 70};
+
+void PrintTo(const ShapeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const ShapeCase shapeCases[] = {
+    // Ascending insertions: each new key is the old root's right child, lifted by a zig; a path
+    // to the left, 3(2(1)) and 4(3(2(1))), in every map that lifts it to the root.
+    {"BottomUpInsertionsAscendingMakeAPath",
+     maker<BottomUpSplayTree<int, int>>(),
+     inserting({1, 2, 3, 4}),
+     {4, 3, 2, 1},
+     0},
+    // 1 two levels down on the left: zig-zig rotates at 3 first (2 comes up), then at 2:
+    // 1(-, 2(-, 3)).
+    {"BottomUpZigZigRotatesAtTheGrandparentFirst",
+     maker<BottomUpSplayTree<int, int>>(),
+     inserting({1, 2, 3}, {{'c', 1}}),
+     {1, 2, 3},
+     0},
+    // The same access by move-to-root rotates at 2 first: 3(1(-, 2)), then at 3: 1(-, 3(2)).
+    {"MoveToRootRotatesAtTheParentFirst",
+     maker<SplayTree<int, int>>(),
+     inserting({1, 2, 3}, {{'c', 1}}),
+     {1, 3, 2},
+     0},
+    // 3, then 1 (zig: 1(-, 3)), then 2 hangs right of 1 and left of 3: zig-zag, 2(1, 3).
+    {"BottomUpZigZagOnAnInsertionThatTurns",
+     maker<BottomUpSplayTree<int, int>>(),
+     inserting({3, 1, 2}),
+     {2, 1, 3},
+     0},
+    // contains(0) misses below 1, the last node reached, at depth 2: it is splayed as a hit.
+    {"BottomUpMissOfContainsSplaysTheLastNodeReached",
+     maker<BottomUpSplayTree<int, int>>(),
+     inserting({1, 2, 3}, {{'c', 0}}),
+     {1, 2, 3},
+     0},
+    // find, update and remove of an absent key throw before anything moves.
+    {"BottomUpFailedFindChangesNothing",
+     maker<BottomUpSplayTree<int, int>>(),
+     inserting({1, 2, 3}, {{'f', 0}, {'r', 0}}),
+     {3, 2, 1},
+     2},
+    // remove(1) from 3(2(1)): 1 leaves, its parent 2 is splayed by a zig: 2(-, 3).
+    {"BottomUpRemovalSplaysTheParent",
+     maker<BottomUpSplayTree<int, int>>(),
+     inserting({1, 2, 3}, {{'r', 1}}),
+     {2, 3},
+     0},
+    // On the perfect tree: 10 (left, left) by zig-zig at 40 then 20: 10(-, 20(-, 40(30, 60(..)))).
+    {"IntermittentEighthCallZigZig",
+     maker<IntermittentSplayTree<int, int>>(8),
+     inserting(perfectTree, {{'c', 10}}),
+     {10, 20, 40, 30, 60, 50, 70},
+     0},
+    // 30 (left, right) by zig-zag: 30(20(10), 40(-, 60(50, 70))).
+    {"IntermittentEighthCallZigZag",
+     maker<IntermittentSplayTree<int, int>>(8),
+     inserting(perfectTree, {{'c', 30}}),
+     {30, 20, 10, 40, 60, 50, 70},
+     0},
+    // contains(35) misses right of 30: 30 is splayed as above.
+    {"IntermittentEighthCallMissSplaysTheLastNode",
+     maker<IntermittentSplayTree<int, int>>(8),
+     inserting(perfectTree, {{'c', 35}}),
+     {30, 20, 10, 40, 60, 50, 70},
+     0},
+    // remove(40): its successor 50 takes its place, leaving 60's left empty; the parent 60 is
+    // splayed by a zig at 50: 60(50(20(10, 30)), 70).
+    {"IntermittentEighthCallRemovalSplaysTheSuccessorsParent",
+     maker<IntermittentSplayTree<int, int>>(8),
+     inserting(perfectTree, {{'r', 40}}),
+     {60, 50, 20, 10, 30, 70},
+     0},
+    // With an interval of 9 the eighth call is plain removal: 50(20(10, 30), 60(-, 70)).
+    {"IntermittentOtherCallsArePlain",
+     maker<IntermittentSplayTree<int, int>>(9),
+     inserting(perfectTree, {{'r', 40}}),
+     {50, 20, 10, 30, 60, 70},
+     0},
+    // With a bound of 2 the perfect tree is built plainly (no key deeper than 2); contains(10) at
+    // depth 2 moves nothing, nor does the miss at 30; insert(5) at depth 3 splays: a zig-zig at 20
+    // and 10, then a zig at 40: 5(-, 40(10(-, 20(-, 30)), 60(50, 70))).
+    {"ConditionalAtTheBoundMovesNothing",
+     maker<ConditionalSplayTree<int, int>>(2),
+     inserting(perfectTree, {{'c', 10}, {'c', 35}}),
+     {40, 20, 10, 30, 60, 50, 70},
+     0},
+    {"ConditionalBelowTheBoundSplays",
+     maker<ConditionalSplayTree<int, int>>(2),
+     inserting(perfectTree, {{'i', 5}}),
+     {5, 40, 10, 20, 30, 60, 50, 70},
+     0},
+    // A probability of 0 splays nothing: the perfect tree stays as inserted.
+    {"RandomizedNeverSplaysAtZero",
+     maker<RandomizedSplayTree<int, int>>(0.0),
+     inserting(perfectTree, {{'c', 10}, {'f', 70}}),
+     {40, 20, 10, 30, 60, 50, 70},
+     0},
+    // Semi-splaying: 2 at depth 1 stays (no zig at the top); 3 (right, right) makes one rotation
+    // at 1, lifting its parent 2: 2(1, 3). Then 4 lifts 3 above 2: 3(2(1), 4).
+    {"SemiSplayMakesNoZigAtTheTop", maker<SemiSplayTree<int, int>>(), inserting({1, 2}), {1, 2}, 0},
+    {"SemiSplayZigZigLiftsTheParentOnly",
+     maker<SemiSplayTree<int, int>>(),
+     inserting({1, 2, 3}),
+     {2, 1, 3},
+     0},
+    {"SemiSplayInsertionsAscending",
+     maker<SemiSplayTree<int, int>>(),
+     inserting({1, 2, 3, 4}),
+     {3, 2, 1, 4},
+     0},
+    // Then 0 at depth 3 (left thrice): one rotation at 2 lifts 1, which stands at depth 1, where
+    // the walk stops: 3(1(0, 2), 4). Full splaying ends with 0 at the top.
+    {"SemiSplayStopsAtTheRootsChild",
+     maker<SemiSplayTree<int, int>>(),
+     inserting({1, 2, 3, 4, 0}),
+     {3, 1, 0, 2, 4},
+     0},
+    {"BottomUpSameInsertionsEndWithTheKeyOnTop",
+     maker<BottomUpSplayTree<int, int>>(),
+     inserting({1, 2, 3, 4, 0}),
+     {0, 3, 1, 2, 4},
+     0},
+    // 3, then 1 (1(-, 3)), then 2, which turns: the full double rotation, 2(1, 3), as splaying.
+    {"SemiSplayZigZagIsTheDoubleRotation",
+     maker<SemiSplayTree<int, int>>(),
+     inserting({1, 3, 2}),
+     {2, 1, 3},
+     0},
+    // Top-down on the path 4(3(2(1))), contains(1): at 4, left twice: rotate (3 comes up) and hang
+    // 3 on the right tree; at 2, whose left child is the key: hang 2 below 3; the key's node
+    // becomes the top: 1(-, 3(2, 4)). Bottom-up pairs the levels from below instead: a zig-zig
+    // at 3 and 2, then a zig at 4: 1(-, 4(2(-, 3))).
+    {"TopDownPairsTheLevelsFromAbove",
+     maker<TopDownSplayTree<int, int>>(),
+     inserting({1, 2, 3, 4}, {{'c', 1}}),
+     {1, 3, 2, 4},
+     0},
+    {"BottomUpPairsTheLevelsFromBelow",
+     maker<BottomUpSplayTree<int, int>>(),
+     inserting({1, 2, 3, 4}, {{'c', 1}}),
+     {1, 4, 2, 3},
+     0},
+    // A miss restructures in the top-down map, even when it throws: find(0) walks as contains(1)
+    // does, and rotates once more at 2 (left twice), ending at 1: 1(-, 3(2, 4)).
+    {"TopDownFailedFindSplaysTheLastNode",
+     maker<TopDownSplayTree<int, int>>(),
+     inserting({1, 2, 3, 4}, {{'f', 0}}),
+     {1, 3, 2, 4},
+     1},
+    // remove(3): 3 comes to the top, 3(2(1), 4); its left subtree's largest, 2, is already on
+    // top there and takes 4 as its right child: 2(1, 4).
+    {"TopDownRemovalJoinsBySplayingTheLeftMaximum",
+     maker<TopDownSplayTree<int, int>>(),
+     inserting({1, 2, 3, 4}, {{'r', 3}}),
+     {2, 1, 4},
+     0},
+    // 3, then 1: the walk stops at 3 and 1 becomes the top, 1(-, 3); then 2: 1 goes to the left
+    // tree, the walk stops at 3, which becomes the top over 1, and 2 takes the top: 2(1, 3).
+    {"TopDownInsertionThatTurns",
+     maker<TopDownSplayTree<int, int>>(),
+     inserting({3, 1, 2}),
+     {2, 1, 3},
+     0},
+};
+
+class ShapesByRule : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ShapesByRule, FollowTheRulesDefinition) {
+    const ShapeCase& c = GetParam();
+    std::unique_ptr<IntMap> map(c.make());
+    int errors = 0;
+    for (const Step& step : c.steps) {
+        try {
+            switch (step.what) {
+                case 'i':
+                    map->insert(step.key, step.key);
+                    break;
+                case 'c':
+                    map->contains(step.key);
+                    break;
+                case 'f':
+                    map->find(step.key);
+                    break;
+                default:
+                    map->remove(step.key);
+            }
+        } catch (const std::runtime_error&) {
+            ++errors;
+        }
+    }
+    EXPECT_EQ(errors, c.errors);
+    EXPECT_EQ(keysOf(map->getPreOrder()), c.preOrder);
+    EXPECT_EQ(treeFaultOf(*map), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallCases, ShapesByRule, testing::ValuesIn(shapeCases),
+                         [](const testing::TestParamInfo<ShapeCase>& info) {
+                             return info.param.name;
+                         });
+
+// ---- The theorems, as comparison counts ----
+
+// A key that counts its comparisons (the maps order it by compareKeys alone). Its comparison cannot
+// throw, so the top-down map runs its one-pass walk with it.
+long comparisons = 0;
+
+struct CountedKey {
+    int n = 0;
+    CountedKey() = default;
+    CountedKey(int number) : n(number) {}
+};
+
+int compareKeys(const CountedKey& a, const CountedKey& b) noexcept {
+    ++comparisons;
+    return a.n < b.n ? -1 : (a.n > b.n ? 1 : 0);
+}
+
+using CountedMap = BST<CountedKey, int>;
+
+struct TheoremKind {
+    const char* name;
+    std::function<CountedMap*()> make;
+};
+
+void PrintTo(const TheoremKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
+// The maps the theorems are proven for. (SplayTree, whose lookups move to the root by single
+// rotations, fails both: ascending access of its path costs n comparisons each.)
+const TheoremKind theoremKinds[] = {
+    {"BottomUpSplayTree", [] { return new BottomUpSplayTree<CountedKey, int>(); }},
+    {"TopDownSplayTree", [] { return new TopDownSplayTree<CountedKey, int>(); }},
+};
+
+class SplayTheorems : public testing::TestWithParam<TheoremKind> {};
+
+// Sequential access (Tarjan 1985): accessing every key in ascending order costs O(n) rotations in
+// all, from any starting shape, so a bounded number of comparisons per access whatever n. The start
+// is the worst one for a lookup: the path that ascending insertions leave, with the smallest key at
+// the bottom. A budget per access stops a map that is not splaying long before it takes n^2 steps.
+TEST_P(SplayTheorems, AscendingAccessCostsBoundedComparisonsPerAccess) {
+    const double budget = 8.0;  // per access; measured: 5.4 bottom-up, 6.7 top-down, at every n
+    for (int n : {1000, 10000, 100000, 1000000}) {
+        std::unique_ptr<CountedMap> map(GetParam().make());
+        for (int key = 0; key < n; ++key) map->insert(key, key);
+        comparisons = 0;
+        bool allFound = true;
+        int key = 0;
+        for (; key < n && comparisons <= budget * n; ++key) allFound &= map->find(key) == key;
+        EXPECT_TRUE(allFound);
+        EXPECT_EQ(key, n) << "n = " << n << ": the budget of " << budget * n
+                          << " comparisons ran out after " << key << " ascending accesses";
+        EXPECT_LE(static_cast<double>(comparisons) / n, budget) << "n = " << n;
+    }
+}
+
+// Working set (Sleator and Tarjan 1985): an access to a key among k in use costs O(log k)
+// amortized, whatever the size of the map. Once warm, random accesses to k keys spread over the map
+// cost comparisons per access within a small multiple of log2 k, at a thousand entries as at a
+// million.
+TEST_P(SplayTheorems, RepeatedAccessToKKeysCostsLogKPerAccess) {
+    for (int n : {1000, 1000000}) {
+        std::unique_ptr<CountedMap> map(GetParam().make());
+        std::vector<int> order(static_cast<size_t>(n));
+        std::iota(order.begin(), order.end(), 0);
+        std::mt19937 random(5);
+        std::shuffle(order.begin(), order.end(), random);
+        for (int key : order) map->insert(key, key);
+        for (int k : {4, 64, 512}) {
+            std::vector<int> workingSet(order.begin(), order.begin() + k);
+            std::uniform_int_distribution<int> pick(0, k - 1);
+            for (int warm = 0; warm < 20 * k; ++warm) map->contains(workingSet[pick(random)]);
+            comparisons = 0;
+            const int accesses = 50000;
+            for (int a = 0; a < accesses; ++a) map->contains(workingSet[pick(random)]);
+            double perAccess = static_cast<double>(comparisons) / accesses;
+            EXPECT_LE(perAccess, 4.0 * std::log2(k) + 4.0) << "n = " << n << ", k = " << k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ProvenMaps, SplayTheorems, testing::ValuesIn(theoremKinds),
+                         [](const testing::TestParamInfo<TheoremKind>& info) {
+                             return info.param.name;
+                         });
+
+// ---- Parameters, generator and counter ----
+
+TEST(SplayingMapParameters, OutOfRangeValuesAreErrors) {
+    expectError([] { IntermittentSplayTree<int, int> map(0); },
+                "IntermittentSplayTree needs an interval of 1 or more accesses.");
+    expectError([] { IntermittentSplayTree<int, int> map(-3); },
+                "IntermittentSplayTree needs an interval of 1 or more accesses.");
+    expectError([] { ConditionalSplayTree<int, int> map(-1); },
+                "ConditionalSplayTree needs a depth bound of 0 or more.");
+    for (double p : {-0.1, 1.5, std::nan("")})
+        expectError([p] { RandomizedSplayTree<int, int> map(p); },
+                    "RandomizedSplayTree needs a probability from 0 to 1.");
+}
+
+// The pre-order keys after `steps` random operations, with `failures` failing calls (a key
+// present inserted, a key absent looked up, updated or removed) mixed in after each step.
+template <typename Map>
+std::vector<int> shapeAfter(Map& map, int steps, bool failures) {
+    std::mt19937 random(11);
+    for (int i = 0; i < steps; ++i) {
+        int key = static_cast<int>(random() % 200) * 2;  // even keys only; odd ones are absent
+        try {
+            if (random() % 3 == 0)
+                map.remove(key);
+            else if (map.contains(key))
+                map.update(key, i);
+            else
+                map.insert(key, i);
+        } catch (const std::runtime_error&) {
+        }
+        if (failures && map.getSize() > 0) {
+            int present = map.getMin();
+            EXPECT_THROW(map.insert(present, 0), std::runtime_error);
+            EXPECT_THROW(map.find(key + 1), std::runtime_error);
+            EXPECT_THROW(map.update(key + 1, 0), std::runtime_error);
+            EXPECT_THROW(map.remove(key + 1), std::runtime_error);
+        }
+    }
+    return keysOf(map.getPreOrder());
+}
+
+// The coin is drawn only by calls that succeed, and the same seed gives the same shapes.
+TEST(SplayingMapParameters, TheRandomizedMapRepeatsAndFailedCallsDrawNoCoin) {
+    RandomizedSplayTree<int, int> plain(0.5), withFailures(0.5), reseeded(0.5, 12345);
+    std::vector<int> shape = shapeAfter(plain, 3000, false);
+    EXPECT_EQ(shapeAfter(withFailures, 3000, true), shape);
+    EXPECT_NE(shapeAfter(reseeded, 3000, false), shape);
+    RandomizedSplayTree<int, int> always(1.0);
+    BottomUpSplayTree<int, int> splaying;
+    EXPECT_EQ(shapeAfter(always, 3000, false), shapeAfter(splaying, 3000, false));
+}
+
+// The interval counts only calls that succeed; an interval of 1 is classic splaying.
+TEST(SplayingMapParameters, TheIntermittentMapCountsOnlySucceedingCalls) {
+    IntermittentSplayTree<int, int> plain(3), withFailures(3);
+    EXPECT_EQ(shapeAfter(withFailures, 3000, true), shapeAfter(plain, 3000, false));
+    IntermittentSplayTree<int, int> everyCall(1);
+    BottomUpSplayTree<int, int> splaying;
+    EXPECT_EQ(shapeAfter(everyCall, 3000, false), shapeAfter(splaying, 3000, false));
+}
+
+// A key whose comparison may throw (it never does here) takes each map's other way: the top-down
+// map searches first and then walks by the sides it recorded; the move-to-root tree records its
+// lookups' paths and lifts along them, where keys whose comparison cannot throw search without
+// recording and lift in a second pass from the top. Both ways must give the same shapes and
+// results.
+struct MayThrowKey {
+    int n = 0;
+    MayThrowKey() = default;
+    MayThrowKey(int number) : n(number) {}
+};
+bool operator<(const MayThrowKey& a, const MayThrowKey& b) {
+    return a.n < b.n;
+}
+bool operator>(const MayThrowKey& a, const MayThrowKey& b) {
+    return a.n > b.n;
+}
+
+std::vector<int> preOrderNumbers(BST<MayThrowKey, int>& map) {
+    std::vector<int> numbers;
+    for (const MayThrowKey& key : keysOf(map.getPreOrder())) numbers.push_back(key.n);
+    return numbers;
+}
+
+// Random calls on both maps, the same calls in the same order: the same results, the same key at
+// the top after every call, the same shape every so often and at the end.
+void expectBothWaysAlike(BST<int, int>& plain, BST<MayThrowKey, int>& mayThrow) {
+    std::mt19937 random(3);
+    auto outcome = [](auto call) {
+        try {
+            return call();
+        } catch (const std::runtime_error&) {
+            return -1000;
+        }
+    };
+    for (int i = 0; i < 20000; ++i) {
+        int key = static_cast<int>(random() % 300);
+        int a, b;
+        switch (random() % 5) {
+            case 0:
+                a = outcome([&] { return plain.insert(key, i), 0; });
+                b = outcome([&] { return mayThrow.insert(key, i), 0; });
+                break;
+            case 1:
+                a = outcome([&] { return plain.remove(key), 0; });
+                b = outcome([&] { return mayThrow.remove(key), 0; });
+                break;
+            case 2:
+                a = outcome([&] { return plain.update(key, i), 0; });
+                b = outcome([&] { return mayThrow.update(key, i), 0; });
+                break;
+            case 3:
+                a = outcome([&] { return plain.find(key); });
+                b = outcome([&] { return mayThrow.find(key); });
+                break;
+            default:
+                a = plain.contains(key);
+                b = mayThrow.contains(key);
+        }
+        ASSERT_EQ(a, b) << "call " << i;
+        if (i % 500 == 0 || i == 19999) {
+            ASSERT_EQ(keysOf(plain.getPreOrder()), preOrderNumbers(mayThrow)) << "call " << i;
+        } else if (plain.getSize() > 0) {
+            ASSERT_EQ(keysOf(plain.getPreOrder()).front(), preOrderNumbers(mayThrow).front())
+                << "call " << i;
+        }
+    }
+}
+
+TEST(SplayingMaps, BothWaysOfRestructuringMakeTheSameShapes) {
+    static_assert(TopDownSplayTree<int, int>::splaysInOnePass);
+    static_assert(TopDownSplayTree<std::string, int>::splaysInOnePass);
+    static_assert(!TopDownSplayTree<MayThrowKey, int>::splaysInOnePass);
+    static_assert(!TopDownSplayTree<int, std::string>::splaysInOnePass);
+    {
+        SCOPED_TRACE("TopDownSplayTree");
+        TopDownSplayTree<int, int> plain;
+        TopDownSplayTree<MayThrowKey, int> mayThrow;
+        expectBothWaysAlike(plain, mayThrow);
+    }
+    {
+        SCOPED_TRACE("SplayTree");
+        SplayTree<int, int> plain;
+        SplayTree<MayThrowKey, int> mayThrow;
+        expectBothWaysAlike(plain, mayThrow);
+    }
+}
+
+TEST(SplayingMaps, RootKeyOfAnEmptyMapIsAnError) {
+    BottomUpSplayTree<int, int> bottomUp;
+    TopDownSplayTree<int, int> topDown;
+    SemiSplayTree<int, int> semi;
+    IntermittentSplayTree<int, int> intermittent;
+    ConditionalSplayTree<int, int> conditional;
+    RandomizedSplayTree<int, int> randomized;
+    expectError([&] { bottomUp.getRootKey(); },
+                "BottomUpSplayTree::getRootKey called on an empty tree.");
+    expectError([&] { topDown.getRootKey(); },
+                "TopDownSplayTree::getRootKey called on an empty tree.");
+    expectError([&] { semi.getRootKey(); }, "SemiSplayTree::getRootKey called on an empty tree.");
+    expectError([&] { intermittent.getRootKey(); },
+                "IntermittentSplayTree::getRootKey called on an empty tree.");
+    expectError([&] { conditional.getRootKey(); },
+                "ConditionalSplayTree::getRootKey called on an empty tree.");
+    expectError([&] { randomized.getRootKey(); },
+                "RandomizedSplayTree::getRootKey called on an empty tree.");
+    bottomUp.insert(3, 0);
+    bottomUp.insert(5, 0);
+    EXPECT_EQ(bottomUp.getRootKey(), 5);
+    topDown.insert(5, 0);
+    topDown.insert(3, 0);
+    EXPECT_EQ(topDown.getRootKey(), 3);
+    topDown.contains(9);
+    EXPECT_EQ(topDown.getRootKey(), 5);
+}
+
+}  // namespace
