@@ -99,62 +99,122 @@ std::vector<std::unique_ptr<Cell>> comparisonCells(long n) {
 const std::vector<long> toMillion = {1000, 10000, 100000, 1000000};
 const std::vector<long> toHundredThousand = {1000, 10000, 100000};
 
-// Families 1 to 7, 11 and 12: integer keys, made by the generators of workloads.h.
-std::vector<Family> integerFamilies() {
+// Families 1 to 4: lookups of integer keys that skew differently, made by workloads.h.
+std::vector<Family> lookupFamilies() {
     using namespace workload;
     return {
-        {1, "uniform lookups", "entries", toMillion, 100000, "uniform hits",
+        {1,
+         "uniform lookups",
+         "entries",
+         toMillion,
+         100000,
+         "uniform hits",
          {"uniform hits", "uniform misses"},
          [](long n) { return intCells(n, uniformHits(n, seed), uniformMisses(n, seed)); }},
-        {2, "skewed hits", "entries", toMillion, 100000, "zipf 1.0", {"zipf 1.0"},
+        {2,
+         "skewed hits",
+         "entries",
+         toMillion,
+         100000,
+         "zipf 1.0",
+         {"zipf 1.0"},
          [](long n) {
              return intCells(n, zipfHits(n, 0.8, seed), zipfHits(n, 1.0, seed),
                              zipfHits(n, 1.2, seed));
          }},
-        {3, "a drifting hot set", "entries", toHundredThousand, 100000, "hot set 64",
+        {3,
+         "a drifting hot set",
+         "entries",
+         toHundredThousand,
+         100000,
+         "hot set 64",
          {"hot set 64"},
          [](long n) {
              return intCells(n, driftingHotSet(n, 64, seed), driftingHotSet(n, 1024, seed));
          }},
-        {4, "runs of one key", "entries", toHundredThousand, 100000, "runs of 4", {"runs of 8"},
+        {4,
+         "runs of one key",
+         "entries",
+         toHundredThousand,
+         100000,
+         "runs of 4",
+         {"runs of 8"},
          [](long n) {
              return intCells(n, repeatedRuns(n, 2, seed), repeatedRuns(n, 4, seed),
                              repeatedRuns(n, 8, seed));
          }},
-        {5, "sequential passes", "entries", toMillion, 100000, "sequential passes",
+    };
+}
+
+// Families 5 to 7, 11 and 12: integer keys in key order, mixed with changes, or reused, made by
+// workloads.h.
+std::vector<Family> orderAndChangeFamilies() {
+    using namespace workload;
+    return {
+        {5,
+         "sequential passes",
+         "entries",
+         toMillion,
+         100000,
+         "sequential passes",
          {"sequential passes", "sequential, built in key order"},
          [](long n) {
              return intCells(n, sequentialPasses(n, seed, false), sequentialPasses(n, seed, true));
          }},
-        {6, "sorted insertion", "entries", toHundredThousand, 100000, "sorted then misses",
+        {6,
+         "sorted insertion",
+         "entries",
+         toHundredThousand,
+         100000,
+         "sorted then misses",
          {"sorted, memory shuffled"},
          [](long n) {
              return intCells(n, sortedThenMisses(n, seed, false), sortedThenMisses(n, seed, true));
          }},
-        {7, "a dynamic mix", "entries", toHundredThousand, 100000, "mix of rising keys",
+        {7,
+         "a dynamic mix",
+         "entries",
+         toHundredThousand,
+         100000,
+         "mix of rising keys",
          {"mix of random keys"},
          [](long n) { return intCells(n, dynamicMix(n, false, seed), dynamicMix(n, true, seed)); }},
-        {11, "temporal locality (LRU stack distance)", "entries", toHundredThousand, 100000,
-         "LRU distance 1.2", {"LRU distance 2.0"},
+        {11,
+         "temporal locality (LRU stack distance)",
+         "entries",
+         toHundredThousand,
+         100000,
+         "LRU distance 1.2",
+         {"LRU distance 2.0"},
          [](long n) {
              return intCells(n, lruStackDistance(n, 1.2, seed), lruStackDistance(n, 2.0, seed));
          }},
-        {12, "churn that removes hot keys", "entries", toHundredThousand, 100000,
-         "churn of hot keys", {"churn of hot keys"},
+        {12,
+         "churn that removes hot keys",
+         "entries",
+         toHundredThousand,
+         100000,
+         "churn of hot keys",
+         {"churn of hot keys"},
          [](long n) { return intCells(n, churnOfHotKeys(n, seed)); }},
     };
 }
 
 // Family 10: integer keys, the pages of real programs' traces.
 Family pageTraceFamily(PageTraces& traces) {
-    Family family{10, "page traces of real programs", "page lookups", toMillion, 100000,
-                  "pages of gzip", {"pages of gzip"},
+    Family family{10,
+                  "page traces of real programs",
+                  "page lookups",
+                  toMillion,
+                  100000,
+                  "pages of gzip",
+                  {"pages of gzip"},
                   [&traces](long n) {
                       std::vector<std::unique_ptr<Cell>> cells;
                       for (const TracedProgram& program : tracedPrograms())
                           cells.push_back(std::make_unique<IntCell>(
-                              workload::pageLookups(
-                                  program.name, traces.of(program.name, program.command), n),
+                              workload::pageLookups(program.name,
+                                                    traces.of(program.name, program.command), n),
                               n));
                       return cells;
                   }};
@@ -165,21 +225,41 @@ Family pageTraceFamily(PageTraces& traces) {
 // Families 8, 9, 13 and 14: text keys, from what packages install or from generated documents.
 std::vector<Family> textFamilies() {
     std::vector<Family> all = {
-        {8, "vocabulary of a fixed text (fortunes)", "words read", toMillion, 100000,
-         "words in text order", {"words in text order"}, fixedTextCells},
-        {9, "twinscan's comparison of 4 documents", "words per document", {1000, 4000, 16000},
-         16000, "shared 0.2", {"shared 0.2"}, comparisonCells},
-        {13, "identifiers of the C++ standard library's headers", "identifiers read", toMillion,
-         100000, "identifiers in text order", {"identifiers in text order"},
+        {8,
+         "vocabulary of a fixed text (fortunes)",
+         "words read",
+         toMillion,
+         100000,
+         "words in text order",
+         {"words in text order"},
+         fixedTextCells},
+        {9,
+         "twinscan's comparison of 4 documents",
+         "words per document",
+         {1000, 4000, 16000},
+         16000,
+         "shared 0.2",
+         {"shared 0.2"},
+         comparisonCells},
+        {13,
+         "identifiers of the C++ standard library's headers",
+         "identifiers read",
+         toMillion,
+         100000,
+         "identifiers in text order",
+         {"identifiers in text order"},
          [](long n) {
              return tokenCells(identifiers(), n, "identifiers in text order",
                                "identifiers shuffled");
          }},
-        {14, "file paths of package lists", "paths read", toHundredThousand, 10000,
-         "paths in listing order", {"paths in listing order"},
-         [](long n) {
-             return tokenCells(paths(), n, "paths in listing order", "paths shuffled");
-         }},
+        {14,
+         "file paths of package lists",
+         "paths read",
+         toHundredThousand,
+         10000,
+         "paths in listing order",
+         {"paths in listing order"},
+         [](long n) { return tokenCells(paths(), n, "paths in listing order", "paths shuffled"); }},
     };
     for (Family& family : all) family.textKeys = true;
     all[0].source = "the fixed text (the package fortunes)";
@@ -241,7 +321,8 @@ const std::vector<std::uint64_t>& PageTraces::of(const std::string& name,
 }
 
 std::vector<Family> families(PageTraces& traces) {
-    std::vector<Family> all = integerFamilies();
+    std::vector<Family> all = lookupFamilies();
+    for (Family& family : orderAndChangeFamilies()) all.push_back(std::move(family));
     all.push_back(pageTraceFamily(traces));
     for (Family& family : textFamilies()) all.push_back(std::move(family));
     std::sort(all.begin(), all.end(),

@@ -18,7 +18,8 @@
 // them when it holds one long enough, made with valgrind's lackey (and kept there) otherwise.
 class PageTraces {
 public:
-    PageTraces(std::string directory, long length) : directory(std::move(directory)), length(length) {}
+    PageTraces(std::string directory, long length)
+        : directory(std::move(directory)), length(length) {}
     // The first `length` pages of the trace of `command`, kept by `name` (a run ends with a
     // message when it cannot have it).
     const std::vector<std::uint64_t>& of(const std::string& name, const std::string& command);

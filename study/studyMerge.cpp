@@ -82,9 +82,9 @@ struct Runs {
 
 void readRounds(const std::string& dir, Runs& runs) {
     for (const auto& row : table::readTable<Rounds>(dir + "/" + Rounds::file)) {
-        runs.times[row[Rounds::build]][keyOf(row)][row[Rounds::map]]
-                  [static_cast<int>(row.whole(Rounds::process))]
-                  [static_cast<int>(row.whole(Rounds::round))] = row.real(Rounds::seconds);
+        runs.times[row[Rounds::build]][keyOf(row)][row[Rounds::map]][static_cast<int>(
+            row.whole(Rounds::process))][static_cast<int>(row.whole(Rounds::round))] =
+            row.real(Rounds::seconds);
     }
 }
 
@@ -148,7 +148,8 @@ struct MapResult {
     // Counted for this library's maps in the counting build; a peer has no counters ("—" in the
     // table, "-" in the TSV).
     std::string rotations = "-", linkWrites = "-";
-    std::vector<std::string> instructions = std::vector<std::string>(Instructions::columnCount, "-");
+    std::vector<std::string> instructions =
+        std::vector<std::string>(Instructions::columnCount, "-");
     std::string status;  // in words, for the table
 };
 
@@ -174,7 +175,8 @@ void timeOf(const CellTimes& cellTimes, const std::string& map, const std::strin
     if (m != cellTimes.end())
         for (const auto& [p, rounds] : m->second)
             for (const auto& [r, t] : rounds) seconds.push_back(t);
-    result.ns = 1e9 * stats::median(seconds) / std::max(1.0, static_cast<double>(c.whole(Counts::calls)));
+    result.ns =
+        1e9 * stats::median(seconds) / std::max(1.0, static_cast<double>(c.whole(Counts::calls)));
 }
 
 MapResult resultOf(const Merged& merged, const CellKey& key, const std::string& map,
@@ -194,10 +196,10 @@ MapResult resultOf(const Merged& merged, const CellKey& key, const std::string& 
         result.instructions = ic->second.at(map);
     const std::string& stoppedAfter = c[Counts::stopped_after];
     result.status = c[Counts::status] == "ok" ? "ok"
-                    : stoppedAfter == "-"     ? "stopped at a smaller size"
-                                              : "stopped after " +
-                                                figure(100 * c.real(Counts::stopped_after), "%.1f") +
-                                                "% of the calls";
+                    : stoppedAfter == "-"
+                        ? "stopped at a smaller size"
+                        : "stopped after " + figure(100 * c.real(Counts::stopped_after), "%.1f") +
+                              "% of the calls";
     return result;
 }
 

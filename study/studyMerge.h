@@ -17,7 +17,8 @@ struct StudyMaps {
 
 // Reads every DIR/rounds.tsv and DIR/counts.tsv (the full build's counts are taken from the
 // first DIR that has them) and OUT/instructions.tsv when present; writes OUT/ratios.tsv,
-// OUT/ablation.tsv and OUT/tables.md. A DIR whose run did not finish, or a table that is not whole, is refused (status 1).
+// OUT/ablation.tsv and OUT/tables.md. A DIR whose run did not finish, or a table that is not whole,
+// is refused (status 1).
 int mergeResults(const std::string& out, const std::vector<std::string>& dirs,
                  const StudyMaps& maps);
 

@@ -55,8 +55,7 @@ std::set<std::string> workloadList(const char* text) {
     std::stringstream list(text);
     for (std::string item; std::getline(list, item, ';');)
         if (!item.empty()) workloads.insert(item);
-    if (workloads.empty())
-        refuse(std::string("--workloads names no workload: \"") + text + "\"");
+    if (workloads.empty()) refuse(std::string("--workloads names no workload: \"") + text + "\"");
     return workloads;
 }
 

@@ -586,8 +586,8 @@ void runFamilies(const StudyContext& context, const std::vector<Family>& all,
                 ++cellsRun;
                 // What the cell really holds: a text family past its text's end reads all of it.
                 const long n = cell->size();
-                context.progress("family %d, %s, n = %ld", family.number,
-                                 cell->workload().c_str(), n);
+                context.progress("family %d, %s, n = %ld", family.number, cell->workload().c_str(),
+                                 n);
                 CellResult result =
                     CellStudy(context, family.number, n, *cell, kinds).run(stopped, built);
                 writeCell(tables, options, family.number, *cell, kinds, result);
@@ -597,9 +597,8 @@ void runFamilies(const StudyContext& context, const std::vector<Family>& all,
         }
     }
     if (cellsRun == 0)
-        refuse(options.workloads.empty()
-                   ? "the options select no cell to run"
-                   : "no cell of the families run is named in --workloads");
+        refuse(options.workloads.empty() ? "the options select no cell to run"
+                                         : "no cell of the families run is named in --workloads");
 }
 
 // The cell of a family that its sweep runs, and the size it runs at.
@@ -696,8 +695,7 @@ void measureMemory(long n, table::OutputFile& file) {
 // family out and says so, as scripts/check does not install the study's packages.
 void leaveOutMissingSources(Options& options, const std::vector<Family>& all) {
     for (const Family& family : all) {
-        if (family.source.empty() || !selected(family, options) || family.sourcePresent())
-            continue;
+        if (family.source.empty() || !selected(family, options) || family.sourcePresent()) continue;
         if (options.mode != Options::check) {
             std::fprintf(stderr, "treelab: family %d needs %s, which is not installed\n",
                          family.number, family.source.c_str());
@@ -721,8 +719,9 @@ void refuseAnEmptySelection(const Options& options, const std::vector<Family>& a
                    ")");
     for (const Family& family : all)
         if (selected(family, options) && !sizesToRun(family, options).empty()) return;
-    refuse("the options select no cell to run: no size of the families chosen lies between "
-           "--smallest and --largest");
+    refuse(
+        "the options select no cell to run: no size of the families chosen lies between "
+        "--smallest and --largest");
 }
 
 // Page lookups per trace: as the mode has it, unless asked.

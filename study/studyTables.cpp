@@ -112,8 +112,8 @@ std::vector<std::string> bodyLines(const std::string& path, const std::string& h
                         ": the file ends within it (a table cut short)");
         if (number == 1) {
             if (line != header)
-                throw Error(path + ": its header is not that of " + path.substr(path.rfind('/') + 1) +
-                            " (" + header + ")");
+                throw Error(path + ": its header is not that of " +
+                            path.substr(path.rfind('/') + 1) + " (" + header + ")");
             continue;
         }
         lines.push_back(line);

@@ -26,6 +26,7 @@ struct Column {
     Field field;
 };
 
+// clang-format off
 // A table's columns, as X(name, field) entries: the enum of its columns and their list for the
 // header come from one list.
 #define STUDY_TABLE_ENUM(name, field) name,
@@ -91,6 +92,7 @@ STUDY_TABLE(Ablation, "ablation.tsv", STUDY_ABLATION_COLUMNS)
     X(family, whole) X(keys, text) X(largest, whole) X(page_traces, text)                  \
     X(ablation_workloads, text) X(title, text)
 STUDY_TABLE(Families, "families.tsv", STUDY_FAMILIES_COLUMNS)
+// clang-format on
 
 // A directory's tables are whole only where this file is: a run writes it last, once every table
 // is written and closed, and removes it first, so that a run stopped midway leaves none.

@@ -148,7 +148,7 @@ stopped-run)
     dir="$work/run"
     mkdir -p "$dir"
     echo "an earlier run's mark" > "$dir/finished"
-    "$treelab" --quick --families 1,2,3,4,5,6,7 --rounds 1000 --no-sweep --out "$dir" \
+    "$treelab" --quick --families 1,2,3,4,5,6,7 --rounds 100 --no-sweep --out "$dir" \
         > /dev/null 2>&1 &
     pid=$!
     # Until it has written its first rows (it flushes after each size), then stop it.
