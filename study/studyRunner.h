@@ -3,7 +3,7 @@
 
 // The study's runner: every cell of the families asked for, checked call by call against
 // std::map and timed, into the tables rounds.tsv and counts.tsv of the output directory (and the
-// hybrid's sweep and the memory table); and the single timed phases that callgrind counts.
+// hybrid's sweep and the memory table).
 
 #include <set>
 #include <string>
@@ -14,11 +14,6 @@
 
 // Runs the study as `options` ask; the program's status.
 int runStudy(const Options& options);
-
-// treelab --instructions FAMILY WORKLOAD N KIND [TRACES] and --instruction-cells LIST [TRACES].
-int runInstructions(int family, const std::string& workload, long n, const std::string& kind,
-                    const std::string& traces);
-int runInstructionCells(const std::string& list, const std::string& traces);
 
 // The kinds this build runs, by name; and what the merge needs to know of the study's maps.
 std::vector<std::string> kindNames();

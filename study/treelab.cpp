@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "studyInstructions.h"
 #include "studyMerge.h"
 #include "studyOptions.h"
 #include "studyRunner.h"
