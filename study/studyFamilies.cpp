@@ -1,0 +1,337 @@
+// The families of workloads: 1 uniform hits and misses; 2 skewed hits (Zipf); 3 a drifting hot
+// set; 4 runs of repeated lookups; 5 sequential passes (built shuffled, built in key order); 6
+// sorted insertion (memory in key order, memory shuffled); 7 a dynamic mix of insertions,
+// removals and lookups; 8 vocabulary of a fixed text (the package fortunes), with twinscan's
+// counting and with an upsert; 9 twinscan's comparison phase on documents with a controlled
+// shared fraction; 10 page traces of real programs (valgrind's lackey); 11 temporal locality by
+// LRU stack distance; 12 churn that removes hot keys; 13 the identifiers of the installed C++
+// standard library's headers; 14 the file paths of packages' file lists.
+
+#include "studyFamilies.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "studyTables.h"
+#include "textWorkloads.h"
+#include "workloads.h"
+
+namespace {
+
+const uint64_t seed = 20261220;
+
+template <typename... Workloads>
+std::vector<std::unique_ptr<Cell>> intCells(long n, Workloads... workloads) {
+    std::vector<std::unique_ptr<Cell>> cells;
+    (cells.push_back(std::make_unique<IntCell>(workloads, n)), ...);
+    return cells;
+}
+
+const std::vector<std::string>& fixedText() {
+    static const std::vector<std::string> words = workload::fixedTextWords();
+    return words;
+}
+const std::vector<std::string>& identifiers() {
+    static const std::vector<std::string> words = workload::standardHeaderIdentifiers();
+    return words;
+}
+const std::vector<std::string>& paths() {
+    static const std::vector<std::string> words = workload::packagePaths();
+    return words;
+}
+
+// The programs whose page traces family 10 looks up, as shell commands over fixed inputs from
+// Debian packages: compressing and sorting the largest file of the fixed text, and compiling the
+// standard library's <map> header.
+struct TracedProgram {
+    std::string name, command;
+};
+std::vector<TracedProgram> tracedPrograms() {
+    std::string text = std::string(workload::fixedTextDirectory) + "/cookie";
+    return {{"pages of gzip", "gzip -c -9 < " + text},
+            {"pages of sort", "sort " + text},
+            {"pages of g++", "g++ -std=c++17 -fsyntax-only -x c++ " +
+                                 workload::standardHeadersDirectory() + "/map"}};
+}
+
+// Vocabulary cells of a list of tokens, in their order and shuffled.
+std::vector<std::unique_ptr<Cell>> tokenCells(const std::vector<std::string>& tokens, long n,
+                                              const char* inOrder, const char* shuffledName) {
+    std::vector<std::unique_ptr<Cell>> cells;
+    long read = std::min<long>(n, static_cast<long>(tokens.size()));
+    for (bool shuffled : {false, true})
+        cells.push_back(std::make_unique<VocabularyCell>(
+            shuffled ? shuffledName : inOrder, workload::tokenText(tokens, read, shuffled, seed),
+            read));
+    return cells;
+}
+
+std::vector<std::unique_ptr<Cell>> fixedTextCells(long n) {
+    std::vector<std::unique_ptr<Cell>> cells;
+    long read = std::min<long>(n, static_cast<long>(fixedText().size()));
+    for (bool pairs : {false, true})
+        for (bool shuffled : {false, true})
+            cells.push_back(std::make_unique<VocabularyCell>(
+                std::string(pairs ? "two-word phrases" : "words") +
+                    (shuffled ? " shuffled" : " in text order"),
+                workload::vocabularyText(fixedText(), read, pairs, shuffled, seed), read));
+    cells.push_back(std::make_unique<VocabularyCell>(
+        "words upserted", workload::vocabularyText(fixedText(), read, false, false, seed), read,
+        Counting::upsert));
+    return cells;
+}
+
+std::vector<std::unique_ptr<Cell>> comparisonCells(long n) {
+    std::vector<std::unique_ptr<Cell>> cells;
+    for (double shared : {0.01, 0.05, 0.2, 0.5}) {
+        char name[32];
+        std::snprintf(name, sizeof name, "shared %g", shared);
+        cells.push_back(std::make_unique<ComparisonCell>(
+            name, workload::documentsWithSharedFraction(4, static_cast<int>(n), shared, seed), n));
+    }
+    return cells;
+}
+
+const std::vector<long> toMillion = {1000, 10000, 100000, 1000000};
+const std::vector<long> toHundredThousand = {1000, 10000, 100000};
+
+// Families 1 to 4: lookups of integer keys that skew differently, made by workloads.h.
+std::vector<Family> lookupFamilies() {
+    using namespace workload;
+    return {
+        {1,
+         "uniform lookups",
+         "entries",
+         toMillion,
+         100000,
+         "uniform hits",
+         {"uniform hits", "uniform misses"},
+         [](long n) { return intCells(n, uniformHits(n, seed), uniformMisses(n, seed)); }},
+        {2,
+         "skewed hits",
+         "entries",
+         toMillion,
+         100000,
+         "zipf 1.0",
+         {"zipf 1.0"},
+         [](long n) {
+             return intCells(n, zipfHits(n, 0.8, seed), zipfHits(n, 1.0, seed),
+                             zipfHits(n, 1.2, seed));
+         }},
+        {3,
+         "a drifting hot set",
+         "entries",
+         toHundredThousand,
+         100000,
+         "hot set 64",
+         {"hot set 64"},
+         [](long n) {
+             return intCells(n, driftingHotSet(n, 64, seed), driftingHotSet(n, 1024, seed));
+         }},
+        {4,
+         "runs of one key",
+         "entries",
+         toHundredThousand,
+         100000,
+         "runs of 4",
+         {"runs of 8"},
+         [](long n) {
+             return intCells(n, repeatedRuns(n, 2, seed), repeatedRuns(n, 4, seed),
+                             repeatedRuns(n, 8, seed));
+         }},
+    };
+}
+
+// Families 5 to 7, 11 and 12: integer keys in key order, mixed with changes, or reused, made by
+// workloads.h.
+std::vector<Family> orderAndChangeFamilies() {
+    using namespace workload;
+    return {
+        {5,
+         "sequential passes",
+         "entries",
+         toMillion,
+         100000,
+         "sequential passes",
+         {"sequential passes", "sequential, built in key order"},
+         [](long n) {
+             return intCells(n, sequentialPasses(n, seed, false), sequentialPasses(n, seed, true));
+         }},
+        {6,
+         "sorted insertion",
+         "entries",
+         toHundredThousand,
+         100000,
+         "sorted then misses",
+         {"sorted, memory shuffled"},
+         [](long n) {
+             return intCells(n, sortedThenMisses(n, seed, false), sortedThenMisses(n, seed, true));
+         }},
+        {7,
+         "a dynamic mix",
+         "entries",
+         toHundredThousand,
+         100000,
+         "mix of rising keys",
+         {"mix of random keys"},
+         [](long n) { return intCells(n, dynamicMix(n, false, seed), dynamicMix(n, true, seed)); }},
+        {11,
+         "temporal locality (LRU stack distance)",
+         "entries",
+         toHundredThousand,
+         100000,
+         "LRU distance 1.2",
+         {"LRU distance 2.0"},
+         [](long n) {
+             return intCells(n, lruStackDistance(n, 1.2, seed), lruStackDistance(n, 2.0, seed));
+         }},
+        {12,
+         "churn that removes hot keys",
+         "entries",
+         toHundredThousand,
+         100000,
+         "churn of hot keys",
+         {"churn of hot keys"},
+         [](long n) { return intCells(n, churnOfHotKeys(n, seed)); }},
+    };
+}
+
+// Family 10: integer keys, the pages of real programs' traces.
+Family pageTraceFamily(PageTraces& traces) {
+    Family family{10,
+                  "page traces of real programs",
+                  "page lookups",
+                  toMillion,
+                  100000,
+                  "pages of gzip",
+                  {"pages of gzip"},
+                  [&traces](long n) {
+                      std::vector<std::unique_ptr<Cell>> cells;
+                      for (const TracedProgram& program : tracedPrograms())
+                          cells.push_back(std::make_unique<IntCell>(
+                              workload::pageLookups(program.name,
+                                                    traces.of(program.name, program.command), n),
+                              n));
+                      return cells;
+                  }};
+    family.pageTraces = true;
+    return family;
+}
+
+// Families 8, 9, 13 and 14: text keys, from what packages install or from generated documents.
+std::vector<Family> textFamilies() {
+    std::vector<Family> all = {
+        {8,
+         "vocabulary of a fixed text (fortunes)",
+         "words read",
+         toMillion,
+         100000,
+         "words in text order",
+         {"words in text order"},
+         fixedTextCells},
+        {9,
+         "twinscan's comparison of 4 documents",
+         "words per document",
+         {1000, 4000, 16000},
+         16000,
+         "shared 0.2",
+         {"shared 0.2"},
+         comparisonCells},
+        {13,
+         "identifiers of the C++ standard library's headers",
+         "identifiers read",
+         toMillion,
+         100000,
+         "identifiers in text order",
+         {"identifiers in text order"},
+         [](long n) {
+             return tokenCells(identifiers(), n, "identifiers in text order",
+                               "identifiers shuffled");
+         }},
+        {14,
+         "file paths of package lists",
+         "paths read",
+         toHundredThousand,
+         10000,
+         "paths in listing order",
+         {"paths in listing order"},
+         [](long n) { return tokenCells(paths(), n, "paths in listing order", "paths shuffled"); }},
+    };
+    for (Family& family : all) family.textKeys = true;
+    all[0].source = "the fixed text (the package fortunes)";
+    all[0].sourcePresent = [] { return !fixedText().empty(); };
+    all[2].source = "the C++ standard library's headers";
+    all[2].sourcePresent = [] { return !identifiers().empty(); };
+    all[3].source = "the package lists of libboost1.74-dev, libstdc++-12-dev or libabsl-dev";
+    all[3].sourcePresent = [] { return !paths().empty(); };
+    return all;
+}
+
+}  // namespace
+
+std::vector<std::uint64_t> PageTraces::kept(const std::string& file) const {
+    std::vector<std::uint64_t> pages;
+    std::ifstream in(file);
+    // No more than the run looks up: a kept trace may be longer than this run's.
+    for (std::uint64_t page; pages.size() < static_cast<size_t>(length) && in >> page;)
+        pages.push_back(page);
+    return pages;
+}
+
+// Written to a file of its own and renamed into place once whole, so that a trace cut short by a
+// full disk or a stopped run is never read as a shorter one.
+void PageTraces::keep(const std::string& file, const std::vector<std::uint64_t>& pages) const {
+    const std::string partial = file + ".partial";
+    table::OutputFile out(partial);
+    std::string text;
+    for (std::uint64_t page : pages) text += std::to_string(page) + '\n';
+    out.write(text);
+    out.close();
+    if (std::rename(partial.c_str(), file.c_str()) != 0) {
+        std::fprintf(stderr, "treelab: could not write %s: %s\n", file.c_str(),
+                     std::strerror(errno));
+        std::exit(1);
+    }
+}
+
+const std::vector<std::uint64_t>& PageTraces::of(const std::string& name,
+                                                 const std::string& command) {
+    auto found = traces.find(name);
+    if (found != traces.end()) return found->second;
+    std::string file;
+    std::vector<std::uint64_t> pages;
+    if (!directory.empty()) {
+        file = directory + "/" + name.substr(9) + ".pages";
+        pages = kept(file);
+    }
+    if (pages.size() < static_cast<size_t>(length)) {
+        pages = workload::pageTraceOf(command, static_cast<size_t>(length));
+        if (!file.empty() && !pages.empty()) keep(file, pages);
+    }
+    if (pages.empty()) {
+        std::fprintf(stderr, "treelab: no page trace of \"%s\" (is valgrind installed?)\n",
+                     command.c_str());
+        std::exit(1);
+    }
+    return traces[name] = std::move(pages);
+}
+
+std::vector<Family> families(PageTraces& traces) {
+    std::vector<Family> all = lookupFamilies();
+    for (Family& family : orderAndChangeFamilies()) all.push_back(std::move(family));
+    all.push_back(pageTraceFamily(traces));
+    for (Family& family : textFamilies()) all.push_back(std::move(family));
+    std::sort(all.begin(), all.end(),
+              [](const Family& a, const Family& b) { return a.number < b.number; });
+    return all;
+}
+
+const Family* familyNumbered(const std::vector<Family>& all, int number) {
+    for (const Family& family : all)
+        if (family.number == number) return &family;
+    return nullptr;
+}

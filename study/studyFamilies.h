@@ -1,0 +1,74 @@
+#ifndef STUDYFAMILIES_H
+#define STUDYFAMILIES_H
+
+// The study's families of workloads: each one's sizes, its cells at a size, and what the study
+// makes of it (the workload its hybrid sweep runs, the ones the ablation builds time, what it
+// needs installed). A new family is one entry of families() in studyFamilies.cpp.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "studyCells.h"
+
+// The page traces of real programs that a family looks up: read from a directory that keeps
+// them when it holds one long enough, made with valgrind's lackey (and kept there) otherwise.
+class PageTraces {
+public:
+    PageTraces(std::string directory, long length)
+        : directory(std::move(directory)), length(length) {}
+    // The first `length` pages of the trace of `command`, kept by `name` (a run ends with a
+    // message when it cannot have it).
+    const std::vector<std::uint64_t>& of(const std::string& name, const std::string& command);
+    void lengthen(long atLeast) { length = std::max(length, atLeast); }
+
+private:
+    std::vector<std::uint64_t> kept(const std::string& file) const;
+    void keep(const std::string& file, const std::vector<std::uint64_t>& pages) const;
+    std::string directory;
+    long length;
+    std::map<std::string, std::vector<std::uint64_t>> traces;
+};
+
+struct Family {
+    using Cells = std::function<std::vector<std::unique_ptr<Cell>>(long n)>;
+    Family(int number, std::string title, std::string sizeName, std::vector<long> sizes,
+           long sweepSize, std::string sweepWorkload, std::vector<std::string> ablationWorkloads,
+           Cells cells)
+        : number(number),
+          title(std::move(title)),
+          sizeName(std::move(sizeName)),
+          sizes(std::move(sizes)),
+          sweepSize(sweepSize),
+          sweepWorkload(std::move(sweepWorkload)),
+          ablationWorkloads(std::move(ablationWorkloads)),
+          cells(std::move(cells)) {}
+
+    int number;
+    std::string title;
+    std::string sizeName;  // what n counts
+    std::vector<long> sizes;
+    long sweepSize;
+    std::string sweepWorkload;  // the one the hybrid's settings are swept on
+    // The workloads the ablation builds time in the full study: those where a technique of the
+    // engine could matter most (misses and hits, reuse, key order, layout, text keys).
+    std::vector<std::string> ablationWorkloads;
+    Cells cells;
+    bool textKeys = false;    // its keys are texts (the build without key prefixes runs these)
+    bool pageTraces = false;  // it looks up page traces (made once, before the study)
+    // What it reads that a package installs ("" for nothing), and whether it is there.
+    std::string source;
+    std::function<bool()> sourcePresent;
+};
+
+// Every family, in the order of their numbers; `traces` serves the ones that look up page traces
+// and must outlive them.
+std::vector<Family> families(PageTraces& traces);
+
+// The family numbered `number`, or null.
+const Family* familyNumbered(const std::vector<Family>& all, int number);
+
+#endif
