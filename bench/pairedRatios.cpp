@@ -28,6 +28,7 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,8 +87,9 @@ bool readInput(std::istream& in, const std::string& source, Input& input) {
             if (used != fields[3].size() || !(time > 0) || !std::isfinite(time))
                 throw std::invalid_argument("time");
         } catch (const std::exception&) {
-            return fail(where, "the pair must be a positive whole number and the time a positive "
-                               "number");
+            return fail(where,
+                        "the pair must be a positive whole number and the time a positive "
+                        "number");
         }
         if (input.times.count(name) == 0) input.order.push_back(name);
         auto& runs = input.times[name][build];
@@ -147,7 +149,9 @@ std::string fixed(double value) {
     return text;
 }
 
-std::string times(double ratio) { return fixed(ratio) + "x"; }
+std::string times(double ratio) {
+    return fixed(ratio) + "x";
+}
 
 std::string medianOrDash(const std::vector<double>& values) {
     return values.empty() ? "-" : times(median(values));
