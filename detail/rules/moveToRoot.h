@@ -14,6 +14,8 @@
 */
 
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 #include "../core/keyOrder.h"
 #include "../core/nodeLinks.h"
@@ -147,6 +149,18 @@ void moveToRoot(TreePath<Node>& path, const Node* found, Upkeep upkeep) {
     carried.arrived(target);
 }
 
+// Stops the program when a pass down from the top has not followed the search it repeats: the
+// comparison gave another order for the same keys the second time, which a comparison must never
+// do. The pass has relinked the nodes it went through by then, so there is no map left to return
+// to; going on would hang the split trees around the wrong node and close a cycle.
+[[noreturn]] inline void stopOnChangedOrder() {
+    std::fputs(
+        "twinscan: a key compared differently the second time; a map's comparison must give "
+        "the same order for the same keys\n",
+        stderr);
+    std::abort();
+}
+
 // The same shapes in one pass down from the top, for a node whose depth a search has found
 // (searchToEnd), with no recorded path. Lifting a node by single rotations leaves above it exactly
 // its search path split by key: the nodes smaller than it, in the order of the path, each the right
@@ -155,6 +169,9 @@ void moveToRoot(TreePath<Node>& path, const Node* found, Upkeep upkeep) {
 // (SplitTrees). `sought` is the lifted node's key, asked of each of the `depth` nodes above
 // `target`; its comparison must not throw, as the caller's search has compared the same keys
 // already. For nodes that keep nothing but their links.
+// The pass must come to `target` after exactly `depth` steps, as the search did; a comparison that
+// is not a function of its keys can send it elsewhere, to an empty place or another node, and then
+// the program stops (stopOnChangedOrder) before the split trees are joined.
 template <typename Node, typename Sought>
 void moveToRootFromTop(Node*& top, Node* target, int depth, const Sought& sought) {
     static_assert(!NodeKeepsHeight<Node>::value, "a lift from the top keeps no heights");
@@ -163,6 +180,7 @@ void moveToRootFromTop(Node*& top, Node* target, int depth, const Sought& sought
     SplitTrees<Node> trees(target);
     Node* node = top;
     for (int level = 0; level < depth; ++level) {
+        if (node == nullptr) stopOnChangedOrder();
         if (sought.orderAt(node) < 0) {
             trees.template hang<Side::left>(node);
             node = node->left;
@@ -171,8 +189,7 @@ void moveToRootFromTop(Node*& top, Node* target, int depth, const Sought& sought
             node = node->right;
         }
     }
-    assert(node == target && "the pass ends at the node the search found");
-    (void)node;
+    if (node != target) stopOnChangedOrder();
     countRotations(static_cast<unsigned long long>(depth));
     trees.join(top);
 }
