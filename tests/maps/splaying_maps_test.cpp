@@ -611,18 +611,19 @@ TEST(CoinComparison, TheSplayingMapsKeepTheirStructure) {
     EXPECT_EQ(faultAfterCoinLookups(randomized), "") << "RandomizedSplayTree";
 }
 
-// SplayTree's lookups compare the path's keys twice, once searching and once lifting the found
-// node from the top; when the coin sends the lift another way, it cannot finish without breaking
-// the tree, and the program stops with a message instead. The coin is bound to do so within the
-// run; should the structure break instead, or the run get through, it ends saying so.
-// Ends the program with success, which a death test counts as a failure, at once: a broken tree
-// could not even be taken down.
+// The coin's lookups on a SplayTree. Should they get through, or break the structure, the program
+// ends at once with success, which a death test counts as a failure (a broken tree could not even
+// be taken down).
 void runCoinLookupsOnASplayTree() {
     SplayTree<int, int, CoinOrder> map;
     std::fprintf(stderr, "the run ended: %s\n", faultAfterCoinLookups(map).c_str());
     std::_Exit(0);
 }
 
+// SplayTree's lookups compare the path's keys twice, once searching and once lifting the found
+// node from the top; when the coin sends the lift another way, it cannot finish without breaking
+// the tree, and the program stops with a message instead. The coin is bound to do so within the
+// run.
 TEST(CoinComparisonDeathTest, SplayTreeStopsTheProgramBeforeItsStructureBreaks) {
     EXPECT_DEATH(
         runCoinLookupsOnASplayTree(),
