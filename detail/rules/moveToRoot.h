@@ -169,17 +169,20 @@ void moveToRoot(TreePath<Node>& path, const Node* found, Upkeep upkeep) {
 // (SplitTrees). `sought` is the lifted node's key, asked of each of the `depth` nodes above
 // `target`; its comparison must not throw, as the caller's search has compared the same keys
 // already. For nodes that keep nothing but their links.
-// The pass must come to `target` after exactly `depth` steps, as the search did; a comparison that
-// is not a function of its keys can send it elsewhere, to an empty place or another node, and then
-// the program stops (stopOnChangedOrder) before the split trees are joined.
+// The pass must come to `target` by the search's path; a comparison that is not a function of its
+// keys can send it another way, and then the program stops (stopOnChangedOrder) before the split
+// trees are joined. (Declared inline, as a lookup's call of it would cost more than the check:
+// with the check it is larger than what compilers inline unasked.)
 template <typename Node, typename Sought>
-void moveToRootFromTop(Node*& top, Node* target, int depth, const Sought& sought) {
+inline void moveToRootFromTop(Node*& top, Node* target, int depth, const Sought& sought) {
     static_assert(!NodeKeepsHeight<Node>::value, "a lift from the top keeps no heights");
     static_assert(noexcept(sought.orderAt(top)), "the pass down compares without throwing");
-    if (depth == 0) return;
+    if (target == top) return;
     SplitTrees<Node> trees(target);
-    Node* node = top;
-    for (int level = 0; level < depth; ++level) {
+    // The walk stops at the target, which only the search's own path leads to, so that it has
+    // then taken the search's `depth` steps; a walk sent elsewhere cannot reach it, and ends at
+    // an empty place instead.
+    for (Node* node = top; node != target;) {
         if (node == nullptr) stopOnChangedOrder();
         if (sought.orderAt(node) < 0) {
             trees.template hang<Side::left>(node);
@@ -189,7 +192,6 @@ void moveToRootFromTop(Node*& top, Node* target, int depth, const Sought& sought
             node = node->right;
         }
     }
-    if (node != target) stopOnChangedOrder();
     countRotations(static_cast<unsigned long long>(depth));
     trees.join(top);
 }
