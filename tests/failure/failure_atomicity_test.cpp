@@ -254,6 +254,31 @@ TEST(CopyOnlyValues, FindCopiesOnceBeforeRestructuring) {
     }
 }
 
+// A copy-only value whose copy and assignment cannot throw: with int keys the top-down map then
+// splays in one pass, before it copies, from the top.
+struct SafeCopyOnlyValue {
+    static inline long copies = 0;
+    int n = 0;
+
+    SafeCopyOnlyValue() = default;
+    SafeCopyOnlyValue(int number) : n(number) {}
+    SafeCopyOnlyValue(const SafeCopyOnlyValue& other) noexcept : n(other.n) { ++copies; }
+    SafeCopyOnlyValue& operator=(const SafeCopyOnlyValue& other) noexcept = default;
+};
+
+TEST(CopyOnlyValues, FindCopiesOnceAfterAOnePassSplay) {
+    static_assert(TopDownSplayTree<int, SafeCopyOnlyValue>::splaysInOnePass);
+    TopDownSplayTree<int, SafeCopyOnlyValue> map;
+    for (int key : fixtureKeys) map.insert(key, key * 10);
+    for (int key : fixtureKeys) {
+        SCOPED_TRACE(key);
+        SafeCopyOnlyValue::copies = 0;
+        EXPECT_EQ(map.find(key).n, key * 10);
+        EXPECT_EQ(SafeCopyOnlyValue::copies, 1);
+        EXPECT_EQ(map.getRootKey(), key);
+    }
+}
+
 // Moving: the contents and the shape go with the map; the moved-from map is empty, usable, and
 // frees nothing twice.
 template <typename MapType>
