@@ -18,43 +18,32 @@ void SplayTree<K, V, Compare>::insert(K key, V value) {
     insertInSubtree(std::move(key), std::move(value));
 }
 
-// find and update search as contains does, and lift the entry to the root as it does; they read
-// or replace its value before it moves, so a value whose copy throws leaves the shape as it was.
+// find, update and contains look the key up and lift a found entry to the root; find and update
+// read or replace its value before it moves, so a value whose copy or assignment throws leaves the
+// shape as it was. find's copy is made once, into its result (one named result, returned by name).
 template <typename K, typename V, typename Compare>
 void SplayTree<K, V, Compare>::update(K key, V value) {
-    if constexpr (liftsFromTheTop) {
-        SearchEnd found = searchFromTop(key);
-        if (found.found == nullptr)
-            throw std::runtime_error(twinscan::detail::errorText::splayUpdate);
-        found.found->value = std::move(value);
-        liftFromTop(key, found.found, found.depth);
-    } else {
-        Node* found = this->locateOrThrow(key, twinscan::detail::errorText::splayUpdate);
-        found->value = std::move(value);
-        liftToTop(found);
-    }
+    SearchEnd found = lookUp(key);
+    if (found.found == nullptr) throw std::runtime_error(twinscan::detail::errorText::splayUpdate);
+    found.found->value = std::move(value);
+    liftFound(key, found);
 }
 
 template <typename K, typename V, typename Compare>
 V SplayTree<K, V, Compare>::find(K key) {
-    if constexpr (liftsFromTheTop) {
-        SearchEnd found = searchFromTop(key);
-        if (found.found == nullptr)
-            throw std::runtime_error(twinscan::detail::errorText::splayFind);
-        V value = twinscan::detail::copyOfValue(found.found->value);
-        liftFromTop(key, found.found, found.depth);
-        return value;
-    } else {
-        Node* found = this->locateOrThrow(key, twinscan::detail::errorText::splayFind);
-        V value = twinscan::detail::copyOfValue(found->value);
-        liftToTop(found);
-        return value;
-    }
+    SearchEnd found = lookUp(key);
+    if (found.found == nullptr) throw std::runtime_error(twinscan::detail::errorText::splayFind);
+    V value = twinscan::detail::copyOfValue(found.found->value);
+    liftFound(key, found);
+    return value;
 }
 
 template <typename K, typename V, typename Compare>
 bool SplayTree<K, V, Compare>::contains(K key) {
-    return containsInSubtree(key);
+    SearchEnd found = lookUp(key);
+    if (found.found == nullptr) return false;
+    liftFound(key, found);
+    return true;
 }
 
 template <typename K, typename V, typename Compare>

@@ -34,40 +34,32 @@ void SplayTree<K, V, Compare>::afterAttach(const Node* added) {
 
 // A found entry at depth d is rotated above its parent, then above its new parent, and so on:
 // d single rotations that leave it at the top. A miss, or a hit at the top, changes nothing.
+// Keys whose comparison cannot throw are searched for without recording the path, and the lift
+// compares them again on its way down from the top; the others record the path and lift along it.
 template <typename K, typename V, typename Compare>
-bool SplayTree<K, V, Compare>::containsInSubtree(const K& key) {
+typename SplayTree<K, V, Compare>::SearchEnd SplayTree<K, V, Compare>::lookUp(const K& key) {
     if constexpr (liftsFromTheTop) {
-        SearchEnd found = searchFromTop(key);
-        if (found.found == nullptr) return false;
-        liftFromTop(key, found.found, found.depth);
-        return true;
+        this->path.changed();  // no path is recorded, but iterators must learn of the change
+        return twinscan::detail::searchToEnd(this->root, key);
     } else {
         Node* found = twinscan::detail::locate(&this->root, key, this->path);
-        if (found == nullptr) return false;
-        liftToTop(found);
-        return true;
+        return {found, this->path.depth()};
+    }
+}
+
+template <typename K, typename V, typename Compare>
+void SplayTree<K, V, Compare>::liftFound(const K& key, const SearchEnd& found) {
+    if constexpr (liftsFromTheTop) {
+        twinscan::detail::moveToRootFromTop(this->root, found.found, found.depth, Sought(key));
+    } else {
+        (void)key;
+        liftToTop(found.found);
     }
 }
 
 template <typename K, typename V, typename Compare>
 void SplayTree<K, V, Compare>::liftToTop(const Node* found) {
     twinscan::detail::moveToRoot(this->path, found, twinscan::detail::LinksOnly{});
-}
-
-template <typename K, typename V, typename Compare>
-typename SplayTree<K, V, Compare>::SearchEnd SplayTree<K, V, Compare>::searchFromTop(const K& key) {
-    this->path.changed();
-    return twinscan::detail::searchToEnd(this->root, key);
-}
-
-template <typename K, typename V, typename Compare>
-void SplayTree<K, V, Compare>::liftFromTop(const K& key, Node* found, int depth) {
-    // Called only when the lift from the top applies; an explicit instantiation of the class for
-    // keys whose comparison may throw compiles every member, this one included.
-    if constexpr (liftsFromTheTop)
-        twinscan::detail::moveToRootFromTop(this->root, found, depth, Sought(key));
-    else
-        (void)key, (void)found, (void)depth;
 }
 
 // Plain search-tree removal: nothing is splayed, and the top changes only when its own key goes.

@@ -80,14 +80,13 @@ private:
     static constexpr bool liftsFromTheTop = Sought::neverThrows;
 
     void insertInSubtree(K&& key, V&& value);
-    // Whether the key is present; a found node is lifted to the top, a miss changes nothing.
-    bool containsInSubtree(const K& key);
+    // The lookup of find, update and contains: where `key` is (a null node when it is absent), and
+    // how deep, with nothing moved yet, so that the caller can read or replace the value before
+    // the shape changes; liftFound then lifts it to the top. A miss changes nothing.
+    SearchEnd lookUp(const K& key);
+    void liftFound(const K& key, const SearchEnd& found);
     // Rotates `found`, the node that the last search's path leads to, up to the top.
     void liftToTop(const Node* found);
-    // A lookup's search, recording nothing (it may be followed by a change of shape, as a
-    // recorded descent is); then the same lift for the key's node at `depth`, from the top.
-    SearchEnd searchFromTop(const K& key);
-    void liftFromTop(const K& key, Node* found, int depth);
     void removeFromSubtree(const K& key);
     // Lifts `target`, the child of `parent` on `side` (zig), or the grandchild reached by `side`
     // and then `next` (zig-zig or zig-zag), to the top of parent's subtree, and returns it.

@@ -80,6 +80,15 @@ public:
 private:
     using Node = TopDownSplayTreeNode<K, V, Compare>;
 
+    // The lookup of update, find and remove: the node holding `key`. On an empty map, or when the
+    // key is absent, throws `absentText`, a non-empty map's splay done first. In one pass the node
+    // comes back at the top; by the recorded path nothing has moved yet, so that the caller can
+    // read or replace the value before the shape changes, and finishLookUp splays it afterwards.
+    Node* lookUp(const K& key, const char* absentText);
+    // The splay that lookUp leaves for later: along the recorded path; in one pass, nothing.
+    void finishLookUp();
+    // By the recorded path: splays along it and throws `text`, made before the walk.
+    [[noreturn]] void splayAndThrow(const char* text);
     // The one-pass splay of `key` to the top of the non-empty tree; its order against the new top.
     int splayComparing(const K& key);
     // The splay by the sides of the search that the path recorded last; its order likewise.
@@ -130,11 +139,8 @@ void TopDownSplayTree<K, V, Compare>::insert(K key, V value) {
         }
         attachAboveRoot(added, order);
     } else {
-        if (locate(&this->root, key, this->path) != nullptr) {
-            std::runtime_error present(errorText::topDownSplayInsert);
-            splayAlongRecordedPath();
-            throw present;
-        }
+        if (locate(&this->root, key, this->path) != nullptr)
+            splayAndThrow(errorText::topDownSplayInsert);
         Node* added = this->nodes.create(std::move(key), std::move(value));
         attachAboveRoot(added, splayAlongRecordedPath());
     }
@@ -142,41 +148,19 @@ void TopDownSplayTree<K, V, Compare>::insert(K key, V value) {
 
 template <typename K, typename V, typename Compare>
 void TopDownSplayTree<K, V, Compare>::update(K key, V value) {
-    using namespace twinscan::detail;
-    if (this->root == nullptr) throw std::runtime_error(errorText::topDownSplayUpdate);
-    if constexpr (splaysInOnePass) {
-        if (splayComparing(key) != 0) throw std::runtime_error(errorText::topDownSplayUpdate);
-        this->root->value = std::move(value);
-    } else {
-        Node* found = locate(&this->root, key, this->path);
-        if (found == nullptr) {
-            std::runtime_error absent(errorText::topDownSplayUpdate);
-            splayAlongRecordedPath();
-            throw absent;
-        }
-        found->value = std::move(value);
-        splayAlongRecordedPath();
-    }
+    Node* found = lookUp(key, twinscan::detail::errorText::topDownSplayUpdate);
+    found->value = std::move(value);
+    finishLookUp();
 }
 
+// The copy is made once, into the result (one named result, returned by name), and by the recorded
+// path before the splay, so that a copy that throws leaves the shape as it was.
 template <typename K, typename V, typename Compare>
 V TopDownSplayTree<K, V, Compare>::find(K key) {
-    using namespace twinscan::detail;
-    if (this->root == nullptr) throw std::runtime_error(errorText::topDownSplayFind);
-    if constexpr (splaysInOnePass) {
-        if (splayComparing(key) != 0) throw std::runtime_error(errorText::topDownSplayFind);
-        return twinscan::detail::copyOfValue(this->root->value);
-    } else {
-        Node* found = locate(&this->root, key, this->path);
-        if (found == nullptr) {
-            std::runtime_error absent(errorText::topDownSplayFind);
-            splayAlongRecordedPath();
-            throw absent;
-        }
-        V value = twinscan::detail::copyOfValue(found->value);
-        splayAlongRecordedPath();
-        return value;
-    }
+    Node* found = lookUp(key, twinscan::detail::errorText::topDownSplayFind);
+    V value = twinscan::detail::copyOfValue(found->value);
+    finishLookUp();
+    return value;
 }
 
 template <typename K, typename V, typename Compare>
@@ -192,18 +176,8 @@ bool TopDownSplayTree<K, V, Compare>::contains(K key) {
 
 template <typename K, typename V, typename Compare>
 void TopDownSplayTree<K, V, Compare>::remove(K key) {
-    using namespace twinscan::detail;
-    if (this->root == nullptr) throw std::runtime_error(errorText::topDownSplayRemove);
-    if constexpr (splaysInOnePass) {
-        if (splayComparing(key) != 0) throw std::runtime_error(errorText::topDownSplayRemove);
-    } else {
-        if (locate(&this->root, key, this->path) == nullptr) {
-            std::runtime_error absent(errorText::topDownSplayRemove);
-            splayAlongRecordedPath();
-            throw absent;
-        }
-        splayAlongRecordedPath();
-    }
+    lookUp(key, twinscan::detail::errorText::topDownSplayRemove);
+    finishLookUp();
     removeRoot();
     this->nodes.shrinkIfSparse();
     this->path.trimFor(this->size);
@@ -217,6 +191,32 @@ K TopDownSplayTree<K, V, Compare>::getRootKey() {
 template <typename K, typename V, typename Compare>
 std::string TopDownSplayTree<K, V, Compare>::verify() const {
     return this->treeFault({/*heightsKept=*/false, /*avlBalanced=*/false});
+}
+
+template <typename K, typename V, typename Compare>
+typename TopDownSplayTree<K, V, Compare>::Node* TopDownSplayTree<K, V, Compare>::lookUp(
+    const K& key, const char* absentText) {
+    if (this->root == nullptr) throw std::runtime_error(absentText);
+    if constexpr (splaysInOnePass) {
+        if (splayComparing(key) != 0) throw std::runtime_error(absentText);
+        return this->root;
+    } else {
+        Node* found = twinscan::detail::locate(&this->root, key, this->path);
+        if (found == nullptr) splayAndThrow(absentText);
+        return found;
+    }
+}
+
+template <typename K, typename V, typename Compare>
+void TopDownSplayTree<K, V, Compare>::finishLookUp() {
+    if constexpr (!splaysInOnePass) splayAlongRecordedPath();
+}
+
+template <typename K, typename V, typename Compare>
+void TopDownSplayTree<K, V, Compare>::splayAndThrow(const char* text) {
+    std::runtime_error error(text);
+    splayAlongRecordedPath();
+    throw error;
 }
 
 template <typename K, typename V, typename Compare>

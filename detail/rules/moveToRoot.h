@@ -14,6 +14,8 @@
 */
 
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 #include "../core/keyOrder.h"
 #include "../core/nodeLinks.h"
@@ -147,6 +149,18 @@ void moveToRoot(TreePath<Node>& path, const Node* found, Upkeep upkeep) {
     carried.arrived(target);
 }
 
+// Stops the program when a pass down from the top has not followed the search it repeats: the
+// comparison gave another order for the same keys the second time, which a comparison must never
+// do. The pass has relinked the nodes it went through by then, so there is no map left to return
+// to; going on would hang the split trees around the wrong node and close a cycle.
+[[noreturn]] inline void stopOnChangedOrder() {
+    std::fputs(
+        "twinscan: a key compared differently the second time; a map's comparison must give "
+        "the same order for the same keys\n",
+        stderr);
+    std::abort();
+}
+
 // The same shapes in one pass down from the top, for a node whose depth a search has found
 // (searchToEnd), with no recorded path. Lifting a node by single rotations leaves above it exactly
 // its search path split by key: the nodes smaller than it, in the order of the path, each the right
@@ -155,14 +169,21 @@ void moveToRoot(TreePath<Node>& path, const Node* found, Upkeep upkeep) {
 // (SplitTrees). `sought` is the lifted node's key, asked of each of the `depth` nodes above
 // `target`; its comparison must not throw, as the caller's search has compared the same keys
 // already. For nodes that keep nothing but their links.
+// The pass must come to `target` by the search's path; a comparison that is not a function of its
+// keys can send it another way, and then the program stops (stopOnChangedOrder) before the split
+// trees are joined. (Declared inline, as a lookup's call of it would cost more than the check:
+// with the check it is larger than what compilers inline unasked.)
 template <typename Node, typename Sought>
-void moveToRootFromTop(Node*& top, Node* target, int depth, const Sought& sought) {
+inline void moveToRootFromTop(Node*& top, Node* target, int depth, const Sought& sought) {
     static_assert(!NodeKeepsHeight<Node>::value, "a lift from the top keeps no heights");
     static_assert(noexcept(sought.orderAt(top)), "the pass down compares without throwing");
-    if (depth == 0) return;
+    if (target == top) return;
     SplitTrees<Node> trees(target);
-    Node* node = top;
-    for (int level = 0; level < depth; ++level) {
+    // The walk stops at the target, which only the search's own path leads to, so that it has
+    // then taken the search's `depth` steps; a walk sent elsewhere cannot reach it, and ends at
+    // an empty place instead.
+    for (Node* node = top; node != target;) {
+        if (node == nullptr) stopOnChangedOrder();
         if (sought.orderAt(node) < 0) {
             trees.template hang<Side::left>(node);
             node = node->left;
@@ -171,8 +192,6 @@ void moveToRootFromTop(Node*& top, Node* target, int depth, const Sought& sought
             node = node->right;
         }
     }
-    assert(node == target && "the pass ends at the node the search found");
-    (void)node;
     countRotations(static_cast<unsigned long long>(depth));
     trees.join(top);
 }

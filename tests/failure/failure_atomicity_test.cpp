@@ -160,6 +160,125 @@ INSTANTIATE_TEST_SUITE_P(EveryMap, FailureCases, testing::ValuesIn(mapKinds),
                              return info.param.name;
                          });
 
+// A value that can be copied but not moved: it declares a copy and no move, so every move of it is
+// a copy. Its copies take steps of the countdown and are counted. find must copy it once, into its
+// result, and before the map restructures: a second copy after the restructuring, whose failure
+// would leave the shape changed, is what a named result that is not built in place costs.
+struct CopyOnlyValue {
+    static inline long copies = 0;
+    int n = 0;
+
+    CopyOnlyValue() = default;  // for the traversals
+    CopyOnlyValue(int number) : n(number) {}
+    CopyOnlyValue(const CopyOnlyValue& other) : n(other.n) {
+        ++copies;
+        step(copy);
+    }
+    CopyOnlyValue& operator=(const CopyOnlyValue& other) {
+        step(assignment);
+        n = other.n;
+        return *this;
+    }
+    // For the snapshots only.
+    bool operator==(const CopyOnlyValue& other) const { return n == other.n; }
+};
+
+template <typename Key>
+struct CopyOnlyMapKind {
+    const char* name;
+    std::function<std::unique_ptr<BST<Key, CopyOnlyValue>>()> make;
+};
+
+// Every map with fragile keys (whose comparisons may throw, so SplayTree records its path), and the
+// two whose lookups go another way for keys whose comparison cannot throw: SplayTree lifts from
+// the top, comparing again, and TopDownSplayTree would splay in one pass were the copy safe.
+const CopyOnlyMapKind<FragileKey> copyOnlyMapKinds[] = {
+    {"AVLTree", [] { return std::make_unique<AVLTree<FragileKey, CopyOnlyValue>>(); }},
+    {"SplayTree", [] { return std::make_unique<SplayTree<FragileKey, CopyOnlyValue>>(); }},
+    {"SplavlSplayMode",
+     [] { return std::make_unique<SPLAVL<FragileKey, CopyOnlyValue>>(1000, 1000); }},
+    {"SplavlBalanceMode",
+     [] { return std::make_unique<SPLAVL<FragileKey, CopyOnlyValue>>(1, -1); }},
+    {"BottomUpSplayTree",
+     [] { return std::make_unique<BottomUpSplayTree<FragileKey, CopyOnlyValue>>(); }},
+    {"TopDownSplayTree",
+     [] { return std::make_unique<TopDownSplayTree<FragileKey, CopyOnlyValue>>(); }},
+    {"SemiSplayTree", [] { return std::make_unique<SemiSplayTree<FragileKey, CopyOnlyValue>>(); }},
+    {"IntermittentSplayTree",
+     [] { return std::make_unique<IntermittentSplayTree<FragileKey, CopyOnlyValue>>(3); }},
+    {"ConditionalSplayTree",
+     [] { return std::make_unique<ConditionalSplayTree<FragileKey, CopyOnlyValue>>(1); }},
+    {"RandomizedSplayTree",
+     [] { return std::make_unique<RandomizedSplayTree<FragileKey, CopyOnlyValue>>(0.5); }},
+};
+
+const CopyOnlyMapKind<int> copyOnlyIntKeyMapKinds[] = {
+    {"SplayTree", [] { return std::make_unique<SplayTree<int, CopyOnlyValue>>(); }},
+    {"TopDownSplayTree", [] { return std::make_unique<TopDownSplayTree<int, CopyOnlyValue>>(); }},
+};
+
+// For each fixture key, from the first inserted (the deepest under move-to-root) to the last (at
+// the top): find copies the value exactly once, and a failure of that copy leaves everything the
+// map shows, its shape included, as it was; with no failure, the call does what an undisturbed
+// twin does.
+template <typename Key>
+void expectFindCopiesOnceBeforeRestructuring(const CopyOnlyMapKind<Key>& kind) {
+    using CopyOnlyMap = BST<Key, CopyOnlyValue>;
+    auto filledMap = [&kind] {
+        std::unique_ptr<CopyOnlyMap> map = kind.make();
+        for (int key : fixtureKeys) map->insert(key, key * 10);
+        return map;
+    };
+    for (int key : fixtureKeys) {
+        SCOPED_TRACE(key);
+        std::unique_ptr<CopyOnlyMap> map = filledMap();
+        CopyOnlyValue::copies = 0;
+        EXPECT_EQ(map->find(key).n, key * 10);
+        EXPECT_EQ(CopyOnlyValue::copies, 1);
+
+        Operation<CopyOnlyMap> find{"find", [key](CopyOnlyMap& m) { return m.find(key).n; }};
+        expectFailuresChangeNothing(find, copy, filledMap, [](CopyOnlyMap& m) {
+            return Snapshot<Key, CopyOnlyValue>(m);
+        });
+    }
+}
+
+TEST(CopyOnlyValues, FindCopiesOnceBeforeRestructuring) {
+    for (const auto& kind : copyOnlyMapKinds) {
+        SCOPED_TRACE(kind.name);
+        expectFindCopiesOnceBeforeRestructuring(kind);
+    }
+    for (const auto& kind : copyOnlyIntKeyMapKinds) {
+        SCOPED_TRACE(std::string(kind.name) + " with int keys");
+        expectFindCopiesOnceBeforeRestructuring(kind);
+    }
+}
+
+// A copy-only value whose copy and assignment cannot throw: with int keys the top-down map then
+// splays in one pass, before it copies, from the top.
+struct SafeCopyOnlyValue {
+    static inline long copies = 0;
+    int n = 0;
+
+    SafeCopyOnlyValue() = default;
+    SafeCopyOnlyValue(int number) : n(number) {}
+    SafeCopyOnlyValue(const SafeCopyOnlyValue& other) noexcept : n(other.n) { ++copies; }
+    SafeCopyOnlyValue& operator=(const SafeCopyOnlyValue& other) noexcept = default;
+};
+
+TEST(CopyOnlyValues, FindCopiesOnceAfterAOnePassSplay) {
+    static_assert(TopDownSplayTree<int, SafeCopyOnlyValue>::splaysInOnePass);
+    TopDownSplayTree<int, SafeCopyOnlyValue> map;
+    for (int key : fixtureKeys) map.insert(key, key * 10);
+    for (int key : fixtureKeys) {
+        SCOPED_TRACE(key);
+        SafeCopyOnlyValue::copies = 0;
+        EXPECT_EQ(map.find(key).n, key * 10);
+        EXPECT_EQ(SafeCopyOnlyValue::copies, 1);
+        EXPECT_EQ(map.getRootKey(), key);
+    }
+}
+
 // Moving: the contents and the shape go with the map; the moved-from map is empty, usable, and
 // frees nothing twice.
 template <typename MapType>

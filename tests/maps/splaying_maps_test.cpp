@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <numeric>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -541,6 +544,91 @@ TEST(SplayingMaps, RootKeyOfAnEmptyMapIsAnError) {
     EXPECT_EQ(topDown.getRootKey(), 3);
     topDown.contains(9);
     EXPECT_EQ(topDown.getRootKey(), 5);
+}
+
+// ---- A comparison that is not a function of its keys ----
+
+// While `tossing`, tosses a coin (a seeded generator, in a static as a comparator holds no state)
+// instead of comparing. That breaks the rules of an order, so what the maps answer is undefined,
+// but their structure must stay a tree. It cannot throw, so SplayTree lifts from the top,
+// comparing a second time, and TopDownSplayTree splays in one pass.
+struct CoinOrder {
+    static inline bool tossing = false;
+    static inline std::uint64_t state = 0;
+    bool operator()(int a, int b) const noexcept {
+        if (!tossing) return a < b;
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return (state >> 63) != 0;
+    }
+};
+
+// Fills the map with honest comparisons, then runs lookups (find, contains and update, of keys
+// present and absent) with the coin, and after each checks the whole tree (verify) with honest
+// comparisons again. Lookups only rotate, which keeps the keys' order, so any fault is a broken
+// structure. The first fault, or an empty text.
+template <typename Map>
+std::string faultAfterCoinLookups(Map& map) {
+    const int keys = 300;
+    std::vector<int> order(keys);
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), std::mt19937(11));
+    CoinOrder::tossing = false;
+    for (int key : order) map.insert(key, key);
+    CoinOrder::state = 5;
+    std::mt19937 draw(13);
+    for (int i = 0; i < 20000; ++i) {
+        int key = int(draw() % (2 * keys));
+        CoinOrder::tossing = true;
+        try {
+            switch (i % 3) {
+                case 0: map.find(key); break;
+                case 1: map.contains(key); break;
+                default: map.update(key, i); break;
+            }
+        } catch (const std::runtime_error&) {
+            // the coin said absent
+        }
+        CoinOrder::tossing = false;
+        std::string fault = map.verify();
+        if (!fault.empty()) return "after lookup " + std::to_string(i) + ": " + fault;
+    }
+    return {};
+}
+
+TEST(CoinComparison, TheSplayingMapsKeepTheirStructure) {
+    BottomUpSplayTree<int, int, CoinOrder> bottomUp;
+    TopDownSplayTree<int, int, CoinOrder> topDown;
+    SemiSplayTree<int, int, CoinOrder> semi;
+    IntermittentSplayTree<int, int, CoinOrder> intermittent(3);
+    ConditionalSplayTree<int, int, CoinOrder> conditional(1);
+    RandomizedSplayTree<int, int, CoinOrder> randomized(0.5);
+    static_assert(TopDownSplayTree<int, int, CoinOrder>::splaysInOnePass);
+    EXPECT_EQ(faultAfterCoinLookups(bottomUp), "") << "BottomUpSplayTree";
+    EXPECT_EQ(faultAfterCoinLookups(topDown), "") << "TopDownSplayTree";
+    EXPECT_EQ(faultAfterCoinLookups(semi), "") << "SemiSplayTree";
+    EXPECT_EQ(faultAfterCoinLookups(intermittent), "") << "IntermittentSplayTree";
+    EXPECT_EQ(faultAfterCoinLookups(conditional), "") << "ConditionalSplayTree";
+    EXPECT_EQ(faultAfterCoinLookups(randomized), "") << "RandomizedSplayTree";
+}
+
+// The coin's lookups on a SplayTree. Should they get through, or break the structure, the program
+// ends at once with success, which a death test counts as a failure (a broken tree could not even
+// be taken down).
+void runCoinLookupsOnASplayTree() {
+    SplayTree<int, int, CoinOrder> map;
+    std::fprintf(stderr, "the run ended: %s\n", faultAfterCoinLookups(map).c_str());
+    std::_Exit(0);
+}
+
+// SplayTree's lookups compare the path's keys twice, once searching and once lifting the found
+// node from the top; when the coin sends the lift another way, it cannot finish without breaking
+// the tree, and the program stops with a message instead. The coin is bound to do so within the
+// run.
+TEST(CoinComparisonDeathTest, SplayTreeStopsTheProgramBeforeItsStructureBreaks) {
+    EXPECT_DEATH(
+        runCoinLookupsOnASplayTree(),
+        "twinscan: a key compared differently the second time; a map's comparison must give "
+        "the same order for the same keys");
 }
 
 }  // namespace
