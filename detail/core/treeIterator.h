@@ -52,11 +52,17 @@ inline constexpr bool checksIterators = false;
 #endif
 
 // Stops the program with `message` on standard error when `misused` holds.
+// The stop is out of line and marked cold, so that a checked step keeps the code of an unchecked
+// one on its way.
+#if defined(__GNUC__)
+[[gnu::noinline, gnu::cold]]
+#endif
+[[noreturn]] inline void stopWithMessage(const char* message) {
+    std::fputs(message, stderr);
+    std::abort();
+}
 inline void stopOnMisuse(bool misused, const char* message) {
-    if (misused) {
-        std::fputs(message, stderr);
-        std::abort();
-    }
+    if (misused) stopWithMessage(message);
 }
 
 inline void stopOnStaleIterator(bool stale) {
