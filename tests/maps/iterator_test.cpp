@@ -254,18 +254,24 @@ TYPED_TEST(Iteration, AnIteratorUsedAfterAChangeOfShapeStopsTheProgram) {
 }
 
 // The loop that code written for std::map makes, looking up each entry's neighbour while it
-// iterates: in a map whose lookups restructure, the second step already meets a changed shape.
+// iterates: in a map whose lookups restructure, the second step already meets a changed shape; in
+// the AVL tree, whose lookups change nothing, the loop sees every entry.
 TYPED_TEST(Iteration, LookingUpWhileIteratingIsCaughtWhereLookupsRestructure) {
-    if (!twinscan::detail::checksIterators)
-        GTEST_SKIP() << "iterators are not checked in this build";
-    if (!restructuresOnLookups<TypeParam>) GTEST_SKIP() << "the lookups change no shape";
     TypeParam map = makeMap<TypeParam>();
     fill(map, 200);
-    EXPECT_DEATH(
-        {
-            for (auto it = map.begin(); it != map.end(); ++it) map.contains(it->first + 10);
-        },
-        staleText);
+    auto lookUpEveryNeighbour = [&map] {
+        int seen = 0;
+        for (auto it = map.begin(); it != map.end(); ++it, ++seen)
+            EXPECT_EQ(map.contains(it->first + 10), it->first != 1990);
+        return seen;
+    };
+    if (!restructuresOnLookups<TypeParam>) {
+        EXPECT_EQ(lookUpEveryNeighbour(), 200);
+        return;
+    }
+    if (!twinscan::detail::checksIterators)
+        GTEST_SKIP() << "iterators are not checked in this build";
+    EXPECT_DEATH(lookUpEveryNeighbour(), staleText);
 }
 
 // The end of a pass, either way, is no entry: dereferencing it or stepping past it stops the
