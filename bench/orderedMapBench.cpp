@@ -1,5 +1,6 @@
 // The ordered-map operations beyond the BST interface, every map of this library against std::map:
 //  - a full pass in key order over 10^6 entries, with integer keys and with text keys;
+//  - a full pass in descending key order over the same integer keys (rbegin() to rend());
 //  - 100 range queries [a, a + 200) over 10^6 integer keys (about 100 entries each), by visitRange
 //    (std::map: lower_bound, then iteration up to the bound).
 // Every map is built once per kind of key, from the same keys in the same pseudo-random order,
@@ -126,6 +127,12 @@ std::uint64_t expectedPassOf() {
     static const std::uint64_t sum = expectedPass(keysOf<K>());
     return sum;
 }
+std::uint64_t expectedReversePass() {
+    auto sorted = sortedEntries(integerKeys());
+    std::uint64_t sum = 0;
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) sum = fold(sum, it->first, it->second);
+    return sum;
+}
 
 // How each kind is filled and read: this library's maps through insert, iteration and visitRange,
 // std::map through its own members.
@@ -198,6 +205,24 @@ void fullPass(benchmark::State& state) {
     if (built.height >= 0) state.counters["height"] = built.height;
 }
 
+// The pass from the largest key down, written as code ported from std::map writes it: the loop
+// test against rend() and a dereference at every step.
+template <typename Map>
+void reversePass(benchmark::State& state) {
+    const Built<Map>& built = builtMap<Map, int>();
+    const Map& map = *built.map;
+    static const std::uint64_t expected = expectedReversePass();
+    std::uint64_t sum = 0;
+    for (auto _ : state) {
+        sum = 0;
+        for (auto it = map.rbegin(); it != map.rend(); ++it) sum = fold(sum, it->first, it->second);
+        benchmark::DoNotOptimize(sum);
+    }
+    if (sum != expected) state.SkipWithError("the reverse pass read other entries than the keys");
+    state.SetItemsProcessed(state.iterations() * entries);
+    if (built.height >= 0) state.counters["height"] = built.height;
+}
+
 template <typename Map>
 void rangeQueries(benchmark::State& state) {
     const Built<Map>& built = builtMap<Map, int>();
@@ -214,10 +239,12 @@ void rangeQueries(benchmark::State& state) {
     if (built.height >= 0) state.counters["height"] = built.height;
 }
 
-// The three workloads of one kind, named "workload/kind" (each map in its default order).
+// The four workloads of one kind, named "workload/kind" (each map in its default order).
 template <template <typename...> class Map>
 void registerKind(const std::string& kind) {
     benchmark::RegisterBenchmark(("iterate_int/" + kind).c_str(), fullPass<Map<int, int>, int>)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("reverse_int/" + kind).c_str(), reversePass<Map<int, int>>)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("iterate_text/" + kind).c_str(),
                                  fullPass<Map<std::string, int>, std::string>)
@@ -227,7 +254,8 @@ void registerKind(const std::string& kind) {
 }
 
 // The console report, and after it each kind's median processor time as a ratio to std::map's in
-// the same workload (without repetitions, the one run stands for the median).
+// the same workload, and its reverse pass's as a ratio to its own forward pass over the same map
+// (without repetitions, the one run stands for the median).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     // `order`: the kinds as the table lists them. In colour only on a terminal.
@@ -251,18 +279,14 @@ public:
         ConsoleReporter::Finalize();
         std::FILE* out = stdout;
         std::fprintf(out, "\nMedian processor time, ratio to std::map in the same workload\n");
-        std::fprintf(out, "%-24s %14s %14s %14s\n", "kind", "iterate_int", "iterate_text",
-                     "range_int");
+        std::fprintf(out, "%-24s %14s %14s %14s %14s %16s\n", "kind", "iterate_int", "reverse_int",
+                     "iterate_text", "range_int", "reverse/forward");
         for (const std::string& kind : kinds) {
             std::fprintf(out, "%-24s", kind.c_str());
-            for (const char* workload : {"iterate_int", "iterate_text", "range_int"}) {
-                auto own = times.find(std::string(workload) + "/" + kind);
-                auto peer = times.find(std::string(workload) + "/std::map");
-                if (own == times.end() || peer == times.end() || peer->second.time <= 0)
-                    std::fprintf(out, " %14s", "-");
-                else
-                    std::fprintf(out, " %13.2fx", own->second.time / peer->second.time);
-            }
+            for (const char* workload : {"iterate_int", "reverse_int", "iterate_text", "range_int"})
+                printRatio(std::string(workload) + "/" + kind, std::string(workload) + "/std::map",
+                           14);
+            printRatio("reverse_int/" + kind, "iterate_int/" + kind, 16);
             std::fprintf(out, "\n");
         }
         std::fflush(out);
@@ -277,6 +301,16 @@ private:
     };
     std::map<std::string, Time> times;
     std::vector<std::string> kinds;
+
+    // The time of `name` as a ratio to that of `reference`, in a column `width` wide.
+    void printRatio(const std::string& name, const std::string& reference, int width) const {
+        auto own = times.find(name);
+        auto peer = times.find(reference);
+        if (own == times.end() || peer == times.end() || peer->second.time <= 0)
+            std::fprintf(stdout, " %*s", width, "-");
+        else
+            std::fprintf(stdout, " %*.2fx", width - 1, own->second.time / peer->second.time);
+    }
 
     void record(const std::string& name, double time, bool median) {
         Time& kept = times[name];

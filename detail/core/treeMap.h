@@ -64,24 +64,30 @@ public:
         return filledQueue<K, V>(size, [this](auto* it) { appendLevelOrder(root, it); });
     }
 
-    // Iteration in ascending key order (iterators dereference to an entry with `first`, the key,
-    // and `second`, the value; see treeIterator.h for when they stay valid). Iterating changes no
-    // shape, in any map, and a full pass is O(n).
+    // Iteration in ascending key order, and in descending order from rbegin() to rend()
+    // (iterators dereference to an entry with `first`, the key, and `second`, the value; see
+    // treeIterator.h for when they stay valid). Iterating changes no shape, in any map, and a full
+    // pass either way is O(n): end() and rend() hold no path, so a loop's test against them costs
+    // O(1), as does a dereference.
     using iterator = TreeIterator<Node, false>;
     using const_iterator = TreeIterator<Node, true>;
-    using reverse_iterator = std::reverse_iterator<iterator>;
-    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+    using reverse_iterator = TreeIterator<Node, false, true>;
+    using const_reverse_iterator = TreeIterator<Node, true, true>;
 
-    iterator begin() { return at<false>(pathToFirst(root)); }
+    iterator begin() { return at<false>(pathToExtreme(root, Side::left)); }
     iterator end() { return at<false>({}); }
-    const_iterator begin() const { return at<true>(pathToFirst(root)); }
+    const_iterator begin() const { return at<true>(pathToExtreme(root, Side::left)); }
     const_iterator end() const { return at<true>({}); }
     const_iterator cbegin() const { return begin(); }
     const_iterator cend() const { return end(); }
-    reverse_iterator rbegin() { return reverse_iterator(end()); }
-    reverse_iterator rend() { return reverse_iterator(begin()); }
-    const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
-    const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+    reverse_iterator rbegin() { return at<false, true>(pathToExtreme(root, Side::right)); }
+    reverse_iterator rend() { return at<false, true>({}); }
+    const_reverse_iterator rbegin() const {
+        return at<true, true>(pathToExtreme(root, Side::right));
+    }
+    const_reverse_iterator rend() const { return at<true, true>({}); }
+    const_reverse_iterator crbegin() const { return rbegin(); }
+    const_reverse_iterator crend() const { return rend(); }
 
     // The first entry whose key is not before `key` (lowerBound) or is after it (upperBound), or
     // end(). One descent, O(height); neither changes the shape, in any map. With a transparent
@@ -109,7 +115,9 @@ public:
     }
 
     // Calls `visit(key, value)` for every entry with a key in [low, high), in ascending order:
-    // O(height + k) for k entries visited. Changes no shape.
+    // O(height + k) for k entries visited. Changes no shape. A `visit` that changes the map's
+    // shape (an insertion or removal, or a lookup that restructures) stops the program with a
+    // message, in every build: the walk's path would lead through moved or freed nodes.
     template <typename Visit>
     void visitRange(const K& low, const K& high, Visit visit) const {
         visitRangeOf(low, high, visit);
@@ -266,10 +274,14 @@ protected:
     }
     template <typename Q, typename Visit>
     void visitRangeOf(const Q& low, const Q& high, Visit& visit) const {
+        const unsigned long changesBefore = path.changes;
+        const Node* const topBefore = root;
         for (const_iterator it = lowerBoundOf(low); it != end(); ++it) {
             auto entry = *it;
             if (!(Node::Order::compare(entry.first, high) < 0)) break;
             visit(entry.first, entry.second);
+            stopOnMisuse(path.changes != changesBefore || root != topBefore,
+                         "twinscan: visitRange's visit changed the shape of the map it visits\n");
         }
     }
     template <typename Q>
@@ -284,9 +296,9 @@ protected:
         return &found->value;
     }
 
-    template <bool constant>
-    TreeIterator<Node, constant> at(std::vector<Node*> ancestors) const {
-        return iteratorAt<Node, constant>(&root, &path.changes, std::move(ancestors));
+    template <bool constant, bool reversed = false>
+    TreeIterator<Node, constant, reversed> at(std::vector<Node*> ancestors) const {
+        return iteratorAt<Node, constant, reversed>(&root, &path.changes, std::move(ancestors));
     }
 
     int size = 0;

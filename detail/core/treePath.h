@@ -63,8 +63,13 @@ public:
     }
 
     // How many times the tree may have changed shape: every descent that records a path (each
-    // one may be followed by a change), and whatever else the map says changed it. Iterators
-    // compare it with what it was when they were made.
+    // one may be followed by a change), and whatever else the map says changed it. A rule that
+    // restructures along a recorded path reaches the links only through a descent, so it is
+    // counted there and needs no count of its own. Iterators compare the count with what it was
+    // when they were made, and the node at the top with the one there then (treeIterator.h):
+    // what lifts a node to the top without recording a path shows there. What the count adds to
+    // that is a removal followed by an insertion whose node reuses the old top's memory, and
+    // restructuring below the top without a path.
     unsigned long changes = 0;
     void changed() { ++changes; }
 
