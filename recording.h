@@ -516,7 +516,8 @@ private:
                 writer.lineLost();
             }
         }
-        // " KEY VALUE" of the entry at `at`, or " end".
+        // " KEY VALUE" of the entry at `at`, or " end". The value is the one the entry held when
+        // the call or step reached it, before the program wrote to it.
         void appendEntry(std::string& out, MapIterator at) {
             if (at == map.end()) {
                 out += " end";
@@ -525,7 +526,8 @@ private:
             out += ' ';
             trace_format::appendKey(out, at->first);
             out += ' ';
-            trace_format::appendInteger(out, static_cast<long long>(at->second));
+            Value reached = watching && watched == at ? seen : at->second;
+            trace_format::appendInteger(out, static_cast<long long>(reached));
         }
 
         // What every call does first: what the last one left pending goes to the trace (the walk,
