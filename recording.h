@@ -37,6 +37,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -63,38 +64,51 @@ namespace trace_format {
 inline constexpr const char* formatName = "twinscan-trace";
 inline constexpr int formatVersion = 1;
 
-// A signed decimal integer.
+// The longest text a key of `bytes` bytes is written as, quotes included.
+inline std::size_t textBound(std::size_t bytes) {
+    return 4 * bytes + 2;
+}
+
+// Writes `bytes` as a text between double quotes at `out`, which has room for textBound(bytes),
+// and returns the end. Any byte string round-trips: a quote and a backslash are escaped with a
+// backslash; newline, tab and carriage return as \n, \t and \r; every other byte below 0x20,
+// and 0x7f, as \xHH; every other byte (UTF-8 included) as it is.
+inline char* writeText(char* out, std::string_view bytes) {
+    static const char hex[] = "0123456789abcdef";
+    *out++ = '"';
+    for (char c : bytes) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f && c != '"' && c != '\\') {
+            *out++ = c;
+            continue;
+        }
+        *out++ = '\\';
+        switch (c) {
+            case '"': *out++ = '"'; break;
+            case '\\': *out++ = '\\'; break;
+            case '\n': *out++ = 'n'; break;
+            case '\t': *out++ = 't'; break;
+            case '\r': *out++ = 'r'; break;
+            default:
+                *out++ = 'x';
+                *out++ = hex[byte >> 4];
+                *out++ = hex[byte & 15];
+        }
+    }
+    *out++ = '"';
+    return out;
+}
+
+// The same, appended to a std::string; and a signed decimal integer.
+inline void appendText(std::string& out, std::string_view bytes) {
+    std::size_t before = out.size();
+    out.resize(before + textBound(bytes.size()));
+    out.resize(static_cast<std::size_t>(writeText(&out[before], bytes) - out.data()));
+}
 inline void appendInteger(std::string& out, long long number) {
     char digits[24];
     auto written = std::to_chars(digits, digits + sizeof digits, number);
     out.append(digits, written.ptr);
-}
-
-// A text between double quotes, any byte string round-tripping: a quote and a backslash are
-// escaped with a backslash; newline, tab and carriage return as \n, \t and \r; every other byte
-// below 0x20, and 0x7f, as \xHH; every other byte (UTF-8 included) as it is.
-inline void appendText(std::string& out, std::string_view bytes) {
-    static const char hex[] = "0123456789abcdef";
-    out += '"';
-    for (char c : bytes) {
-        auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            default:
-                if (byte < 0x20 || byte == 0x7f) {
-                    out += "\\x";
-                    out += hex[byte >> 4];
-                    out += hex[byte & 15];
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
 }
 
 template <typename Key>
@@ -112,7 +126,8 @@ void appendKey(std::string& out, const Key& key) {
 
 // The trace file: lines gathered in a buffer of about a megabyte and written with write(2), the
 // first failure remembered and every write after it skipped, the end marker (`end CALLS`) written
-// only when every line before it was.
+// only when every line before it was. A line is written piece by piece (put, putInteger,
+// putText, putKey) and ended with endLine; each piece makes sure of its room with one comparison.
 class TraceWriter {
 public:
     TraceWriter(std::string path, const char* keyKind) : filePath(std::move(path)) {
@@ -121,28 +136,49 @@ public:
             throw std::system_error(errno, std::generic_category(),
                                     "twinscan::recording_map: cannot open the trace file " +
                                         filePath);
-        buffer.reserve(drainAt + 4096);
-        buffer += formatName;
-        buffer += ' ';
-        appendInteger(buffer, formatVersion);
-        buffer += ' ';
-        buffer += keyKind;
-        buffer += '\n';
+        grow(drainAt + 4096);
+        put(formatName);
+        put(' ');
+        putInteger(formatVersion);
+        put(' ');
+        put(keyKind);
+        put('\n');
     }
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
     ~TraceWriter() {
         if (closed) return;
-        if (!finish())
-            std::fprintf(stderr, "%s\n", failure().c_str());
+        if (!finish()) std::fprintf(stderr, "%s\n", failure().c_str());
     }
 
-    // The buffer to append one call's line to, without its newline; endLine() ends it.
-    std::string& line() { return buffer; }
+    void put(char c) {
+        room(1);
+        *at++ = c;
+    }
+    void put(std::string_view text) {
+        room(text.size());
+        std::memcpy(at, text.data(), text.size());
+        at += text.size();
+    }
+    void putInteger(long long number) {
+        room(24);
+        at = std::to_chars(at, at + 24, number).ptr;
+    }
+    void putText(std::string_view bytes) {
+        room(textBound(bytes.size()));
+        at = writeText(at, bytes);
+    }
+    template <typename Key>
+    void putKey(const Key& key) {
+        if constexpr (isIntegerKey<Key>)
+            putInteger(static_cast<long long>(key));
+        else
+            putText(key);
+    }
     void endLine() {
-        buffer += '\n';
+        put('\n');
         ++calls;
-        if (buffer.size() >= drainAt) drain();
+        if (static_cast<std::size_t>(at - buffer.get()) >= drainAt) drain();
     }
     // A line that could not be made (memory ran out while it was written): the trace now lacks a
     // call, so the recording has failed.
@@ -151,7 +187,7 @@ public:
             failed = true;
             reason = "memory ran out while a line was written";
         }
-        buffer.clear();
+        at = buffer.get();
     }
 
     bool good() const { return !failed; }
@@ -168,7 +204,9 @@ private:
     static constexpr std::size_t drainAt = 1 << 20;
     std::string filePath;
     int fd = -1;
-    std::string buffer;
+    std::unique_ptr<char[]> buffer;
+    char* at = nullptr;
+    char* end = nullptr;
     unsigned long long calls = 0;
     bool failed = false, closed = false;
     std::string reason;
@@ -177,9 +215,30 @@ private:
         return "twinscan::recording_map: the trace " + filePath + " is incomplete (" + reason +
                "); it has no end marker, and a replay refuses it";
     }
+    void room(std::size_t bytes) {
+        if (static_cast<std::size_t>(end - at) < bytes) grow(bytes);
+    }
+    // Room for `bytes` more: what the buffer holds is written out first if that is a megabyte or
+    // more (a line may go out in two writes), and the buffer grows if it is still too small (a
+    // line with a long key).
+    void grow(std::size_t bytes) {
+        std::size_t used = buffer ? static_cast<std::size_t>(at - buffer.get()) : 0;
+        if (used >= drainAt) {
+            drain();
+            used = 0;
+        }
+        std::size_t capacity = buffer ? static_cast<std::size_t>(end - buffer.get()) : 0;
+        if (capacity - used >= bytes) return;
+        std::size_t larger = std::max(capacity * 2, used + bytes);
+        std::unique_ptr<char[]> moved(new char[larger]);
+        if (used > 0) std::memcpy(moved.get(), buffer.get(), used);
+        buffer = std::move(moved);
+        at = buffer.get() + used;
+        end = buffer.get() + larger;
+    }
     void drain() {
-        const char* next = buffer.data();
-        std::size_t left = failed ? 0 : buffer.size();
+        const char* next = buffer.get();
+        std::size_t left = failed ? 0 : static_cast<std::size_t>(at - buffer.get());
         while (left > 0) {
             ssize_t wrote = ::write(fd, next, left);
             if (wrote < 0 && errno == EINTR) continue;
@@ -191,14 +250,18 @@ private:
             next += wrote;
             left -= static_cast<std::size_t>(wrote);
         }
-        buffer.clear();
+        at = buffer.get();
     }
     bool finish() {
         closed = true;
         if (!failed) {
-            buffer += "end ";
-            appendInteger(buffer, static_cast<long long>(calls));
-            buffer += '\n';
+            try {
+                put("end ");
+                putInteger(static_cast<long long>(calls));
+                put('\n');
+            } catch (...) {
+                lineLost();
+            }
             drain();
         }
         if (::close(fd) != 0 && !failed) {
@@ -303,7 +366,7 @@ public:
         friend class recording_map;
         template <bool>
         friend class basic_iterator;
-        basic_iterator(State* state, MapIterator position) : state(state), position(position) {}
+        basic_iterator(State* owner, MapIterator at) : state(owner), position(at) {}
         State* state = nullptr;
         MapIterator position{};
     };
@@ -400,7 +463,7 @@ public:
         State& s = *state;
         s.beginCall();
         size_type removed = s.map.erase(key);
-        s.record("erase", key, [&](std::string& out) { out += removed != 0 ? " 1" : " 0"; });
+        s.record("erase", key, [&](trace_format::TraceWriter& out) { out.put(removed != 0 ? " 1" : " 0"); });
         return removed;
     }
     iterator erase(iterator position) { return eraseAt(position.position); }
@@ -415,9 +478,9 @@ public:
         s.beginCall();
         size_type entries = s.map.size();
         s.map.clear();
-        s.record("clear", [&](std::string& out) {
-            out += ' ';
-            trace_format::appendInteger(out, static_cast<long long>(entries));
+        s.record("clear", [&](trace_format::TraceWriter& out) {
+            out.put(' ');
+            out.putInteger(static_cast<long long>(entries));
         });
     }
 
@@ -439,9 +502,9 @@ public:
         State& s = *state;
         s.beginCall();
         size_type entries = s.map.size();
-        s.record("size", [&](std::string& out) {
-            out += ' ';
-            trace_format::appendInteger(out, static_cast<long long>(entries));
+        s.record("size", [&](trace_format::TraceWriter& out) {
+            out.put(' ');
+            out.putInteger(static_cast<long long>(entries));
         });
         return entries;
     }
@@ -449,7 +512,7 @@ public:
         State& s = *state;
         s.beginCall();
         bool none = s.map.empty();
-        s.record("empty", [&](std::string& out) { out += none ? " 1" : " 0"; });
+        s.record("empty", [&](trace_format::TraceWriter& out) { out.put(none ? " 1" : " 0"); });
         return none;
     }
 
@@ -489,28 +552,26 @@ private:
             }
         }
 
-        // Appends one line: the operation's name, the key if given, and what `rest` adds.
+        // Writes one line: the operation's name, the key if given, and what `rest` adds.
         template <typename Rest>
-        void record(const char* operation, const Key& key, Rest rest) {
+        void record(std::string_view operation, const Key& key, Rest rest) {
             if (!recording) return;
             try {
-                std::string& out = writer.line();
-                out += operation;
-                out += ' ';
-                trace_format::appendKey(out, key);
-                rest(out);
+                writer.put(operation);
+                writer.put(' ');
+                writer.putKey(key);
+                rest(writer);
                 writer.endLine();
             } catch (...) {
                 writer.lineLost();
             }
         }
         template <typename Rest>
-        void record(const char* operation, Rest rest) {
+        void record(std::string_view operation, Rest rest) {
             if (!recording) return;
             try {
-                std::string& out = writer.line();
-                out += operation;
-                rest(out);
+                writer.put(operation);
+                rest(writer);
                 writer.endLine();
             } catch (...) {
                 writer.lineLost();
@@ -518,16 +579,16 @@ private:
         }
         // " KEY VALUE" of the entry at `at`, or " end". The value is the one the entry held when
         // the call or step reached it, before the program wrote to it.
-        void appendEntry(std::string& out, MapIterator at) {
+        void appendEntry(trace_format::TraceWriter& out, MapIterator at) {
             if (at == map.end()) {
-                out += " end";
+                out.put(" end");
                 return;
             }
-            out += ' ';
-            trace_format::appendKey(out, at->first);
-            out += ' ';
+            out.put(' ');
+            out.putKey(at->first);
+            out.put(' ');
             Value reached = watching && watched == at ? seen : at->second;
-            trace_format::appendInteger(out, static_cast<long long>(reached));
+            out.putInteger(static_cast<long long>(reached));
         }
 
         // What every call does first: what the last one left pending goes to the trace (the walk,
@@ -548,9 +609,9 @@ private:
             if (!watching || watched->second == seen) return;
             bool walkIsThere = walking && head == watched;
             endWalk();
-            record("set", watched->first, [&](std::string& out) {
-                out += ' ';
-                trace_format::appendInteger(out, static_cast<long long>(watched->second));
+            record("set", watched->first, [&](trace_format::TraceWriter& out) {
+                out.put(' ');
+                out.putInteger(static_cast<long long>(watched->second));
             });
             seen = watched->second;
             if (walkIsThere) openWalk(watched);
@@ -571,17 +632,16 @@ private:
             walking = false;
             if (!recording) return;
             try {
-                std::string& out = writer.line();
-                out += "walk ";
+                writer.put("walk ");
                 if (start == fromFirst)
-                    out += "first";
+                    writer.put("first");
                 else if (start == fromEnd)
-                    out += "end";
+                    writer.put("end");
                 else
-                    trace_format::appendKey(out, startKey);
-                out += ' ';
-                trace_format::appendInteger(out, steps);
-                appendEntry(out, head);
+                    writer.putKey(startKey);
+                writer.put(' ');
+                writer.putInteger(steps);
+                appendEntry(writer, head);
                 writer.endLine();
             } catch (...) {
                 writer.lineLost();
@@ -621,10 +681,10 @@ private:
         State& s = *state;
         s.beginCall();
         std::pair<MapIterator, bool> result = call(s.map);
-        s.record(operation, result.first->first, [&](std::string& out) {
-            out += ' ';
-            trace_format::appendInteger(out, static_cast<long long>(result.first->second));
-            out += result.second ? " new" : " old";
+        s.record(operation, result.first->first, [&](trace_format::TraceWriter& out) {
+            out.put(' ');
+            out.putInteger(static_cast<long long>(result.first->second));
+            out.put(result.second ? " new" : " old");
         });
         s.watch(result.first);
         return {iterator(&s, result.first), result.second};
@@ -633,12 +693,12 @@ private:
         State& s = *state;
         s.beginCall();
         MapIterator found = s.map.find(key);
-        s.record("find", key, [&](std::string& out) {
+        s.record("find", key, [&](trace_format::TraceWriter& out) {
             if (found == s.map.end()) {
-                out += " miss";
+                out.put(" miss");
             } else {
-                out += ' ';
-                trace_format::appendInteger(out, static_cast<long long>(found->second));
+                out.put(' ');
+                out.putInteger(static_cast<long long>(found->second));
             }
         });
         s.watch(found);
@@ -648,12 +708,12 @@ private:
         State& s = *state;
         s.beginCall();
         MapIterator found = s.map.find(key);
-        s.record("at", key, [&](std::string& out) {
+        s.record("at", key, [&](trace_format::TraceWriter& out) {
             if (found == s.map.end()) {
-                out += " miss";
+                out.put(" miss");
             } else {
-                out += ' ';
-                trace_format::appendInteger(out, static_cast<long long>(found->second));
+                out.put(' ');
+                out.putInteger(static_cast<long long>(found->second));
             }
         });
         if (found == s.map.end()) return s.map.at(key);  // throws the map's own exception
@@ -664,20 +724,20 @@ private:
         State& s = *state;
         s.beginCall();
         size_type present = s.map.count(key);
-        s.record("count", key, [&](std::string& out) { out += present != 0 ? " 1" : " 0"; });
+        s.record("count", key, [&](trace_format::TraceWriter& out) { out.put(present != 0 ? " 1" : " 0"); });
         return present;
     }
     iterator eraseAt(MapIterator at) {
         State& s = *state;
         s.beginCall();
-        s.record("erase", at->first, [](std::string& out) { out += " 1"; });
+        s.record("erase", at->first, [](trace_format::TraceWriter& out) { out.put(" 1"); });
         return iterator(&s, s.map.erase(at));
     }
     iterator bound(const char* operation, const key_type& key, bool newCall = true) const {
         State& s = *state;
         if (newCall) s.beginCall();
         MapIterator found = operation[0] == 'l' ? s.map.lower_bound(key) : s.map.upper_bound(key);
-        s.record(operation, key, [&](std::string& out) { s.appendEntry(out, found); });
+        s.record(operation, key, [&](trace_format::TraceWriter& out) { s.appendEntry(out, found); });
         s.watch(found);
         return iterator(&s, found);
     }

@@ -449,7 +449,8 @@ void drawChart(const std::string& chart, const std::vector<std::string>& names,
              << "set title '" << title << "'\n"
              << "set ylabel 'time relative to the fastest (95% interval)'\n"
              << "set style fill solid 0.5\nset boxwidth 0.6\nset grid ytics\n"
-             << "set xtics rotate by -40 left\nset yrange [0:*]\nset key off\n"
+             << "set xtics rotate by -40 left\nset rmargin 14\nset bmargin 9\nset yrange [0:*]\n"
+             << "set key off\n"
              << "plot '" << data << "' using 0:2:xtic(1) with boxes, '' using 0:2:3:4 with yerrorbars lc rgb 'black' pt 0\n";
         if (!out || !plot) exitWith(1, "--chart " + chart + ": cannot write the chart's data");
     }

@@ -132,7 +132,7 @@ inline bool parseText(std::string_view& rest, std::string& text, const char*& er
 class TraceReader {
 public:
     // Opens the trace and reads its header line; throws TraceError.
-    explicit TraceReader(const std::string& path) : path(path) {
+    explicit TraceReader(const std::string& tracePath) : path(tracePath) {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) throw TraceError{0, std::string("cannot open the trace: ") + std::strerror(errno)};
         buffer.resize(bufferBytes);
