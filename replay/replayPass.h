@@ -222,7 +222,7 @@ PassResult runPass(const std::string& path, Make make) {
     using Clock = std::chrono::steady_clock;
     PassResult result;
     long long heapBefore = heapCounter::liveBytes();
-    ComparisonCounter::start();
+    comparisonsMade = 0;
     twinscan::detail::restructureCounts = {};
     std::unique_ptr<Target> target = make();
     {
@@ -251,7 +251,7 @@ PassResult runPass(const std::string& path, Make make) {
         }
         result.calls = reader.calls();
     }
-    result.comparisons = static_cast<unsigned long long>(ComparisonCounter::count());
+    result.comparisons = comparisonsMade;
     result.rotations = twinscan::detail::restructureCounts.rotations;
     result.linkWrites = twinscan::detail::restructureCounts.linkWrites;
     result.entries = target->size();
@@ -262,7 +262,7 @@ PassResult runPass(const std::string& path, Make make) {
 // The key types the maps are built with: plain, or in the counting build keys that count.
 #ifdef TWINSCAN_COUNT_RESTRUCTURING
 using IntegerKey = CountedWide;
-using TextKey = CountedText;
+using TextKey = CountedBytes;
 #else
 using IntegerKey = std::int64_t;
 using TextKey = std::string;
