@@ -84,11 +84,21 @@ inline char* writeText(char* out, std::string_view bytes) {
         }
         *out++ = '\\';
         switch (c) {
-            case '"': *out++ = '"'; break;
-            case '\\': *out++ = '\\'; break;
-            case '\n': *out++ = 'n'; break;
-            case '\t': *out++ = 't'; break;
-            case '\r': *out++ = 'r'; break;
+            case '"':
+                *out++ = '"';
+                break;
+            case '\\':
+                *out++ = '\\';
+                break;
+            case '\n':
+                *out++ = 'n';
+                break;
+            case '\t':
+                *out++ = 't';
+                break;
+            case '\r':
+                *out++ = 'r';
+                break;
             default:
                 *out++ = 'x';
                 *out++ = hex[byte >> 4];
@@ -112,9 +122,8 @@ inline void appendInteger(std::string& out, long long number) {
 }
 
 template <typename Key>
-inline constexpr bool isIntegerKey =
-    std::is_integral_v<Key> && !std::is_same_v<Key, bool> &&
-    (std::is_signed_v<Key> || sizeof(Key) < sizeof(long long));
+inline constexpr bool isIntegerKey = std::is_integral_v<Key> && !std::is_same_v<Key, bool> &&
+                                     (std::is_signed_v<Key> || sizeof(Key) < sizeof(long long));
 
 template <typename Key>
 void appendKey(std::string& out, const Key& key) {
@@ -133,9 +142,9 @@ public:
     TraceWriter(std::string path, const char* keyKind) : filePath(std::move(path)) {
         fd = ::open(filePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0)
-            throw std::system_error(errno, std::generic_category(),
-                                    "twinscan::recording_map: cannot open the trace file " +
-                                        filePath);
+            throw std::system_error(
+                errno, std::generic_category(),
+                "twinscan::recording_map: cannot open the trace file " + filePath);
         grow(drainAt + 4096);
         put(formatName);
         put(' ');
@@ -409,9 +418,8 @@ public:
     }
     template <typename... Arguments>
     std::pair<iterator, bool> emplace(Arguments&&... arguments) {
-        return inserted("insert", [&](Map& map) {
-            return map.emplace(std::forward<Arguments>(arguments)...);
-        });
+        return inserted(
+            "insert", [&](Map& map) { return map.emplace(std::forward<Arguments>(arguments)...); });
     }
     template <typename... Arguments>
     std::pair<iterator, bool> try_emplace(const key_type& key, Arguments&&... arguments) {
@@ -428,9 +436,8 @@ public:
     // An assignment, or an insertion of a new key: one `put` line.
     template <typename M>
     std::pair<iterator, bool> insert_or_assign(const key_type& key, M&& value) {
-        return inserted("put", [&](Map& map) {
-            return map.insert_or_assign(key, std::forward<M>(value));
-        });
+        return inserted(
+            "put", [&](Map& map) { return map.insert_or_assign(key, std::forward<M>(value)); });
     }
     template <typename M>
     std::pair<iterator, bool> insert_or_assign(key_type&& key, M&& value) {
@@ -441,7 +448,8 @@ public:
     // The value of `key`, inserted as a zero if absent (one descent: try_emplace): an `index`
     // line; what is then written through the reference is seen at the next call.
     mapped_type& operator[](const key_type& key) {
-        return inserted("index", [&](Map& map) { return map.try_emplace(key); }).first.position->second;
+        return inserted("index", [&](Map& map) { return map.try_emplace(key); })
+            .first.position->second;
     }
     mapped_type& operator[](key_type&& key) {
         return inserted("index", [&](Map& map) { return map.try_emplace(std::move(key)); })
@@ -455,7 +463,9 @@ public:
     const_iterator find(const key_type& key) const { return iterator(state.get(), findOf(key)); }
     size_type count(const key_type& key) const { return countOf(key); }
 #if __cplusplus >= 202002L
-    bool contains(const key_type& key) const { return countOf(key) != 0; }
+    bool contains(const key_type& key) const {
+        return countOf(key) != 0;
+    }
 #endif
 
     // Removals. A removal through an iterator is recorded as the removal of its key.
@@ -463,11 +473,16 @@ public:
         State& s = *state;
         s.beginCall();
         size_type removed = s.map.erase(key);
-        s.record("erase", key, [&](trace_format::TraceWriter& out) { out.put(removed != 0 ? " 1" : " 0"); });
+        s.record("erase", key,
+                 [&](trace_format::TraceWriter& out) { out.put(removed != 0 ? " 1" : " 0"); });
         return removed;
     }
-    iterator erase(iterator position) { return eraseAt(position.position); }
-    iterator erase(const_iterator position) { return eraseAt(position.position); }
+    iterator erase(iterator position) {
+        return eraseAt(position.position);
+    }
+    iterator erase(const_iterator position) {
+        return eraseAt(position.position);
+    }
     iterator erase(const_iterator first, const_iterator last) {
         MapIterator at = first.position;
         while (at != last.position) at = eraseAt(at).position;
@@ -485,10 +500,18 @@ public:
     }
 
     // Bounds: each a `lower` or `upper` line with the entry found; equal_range is both.
-    iterator lower_bound(const key_type& key) { return bound("lower", key); }
-    const_iterator lower_bound(const key_type& key) const { return bound("lower", key); }
-    iterator upper_bound(const key_type& key) { return bound("upper", key); }
-    const_iterator upper_bound(const key_type& key) const { return bound("upper", key); }
+    iterator lower_bound(const key_type& key) {
+        return bound("lower", key);
+    }
+    const_iterator lower_bound(const key_type& key) const {
+        return bound("lower", key);
+    }
+    iterator upper_bound(const key_type& key) {
+        return bound("upper", key);
+    }
+    const_iterator upper_bound(const key_type& key) const {
+        return bound("upper", key);
+    }
     std::pair<iterator, iterator> equal_range(const key_type& key) {
         iterator low = bound("lower", key);
         return {low, bound("upper", key, false)};
@@ -518,12 +541,24 @@ public:
 
     // begin() starts a walk from the first entry (recorded even if it takes no step: it read the
     // smallest key); end() records nothing.
-    iterator begin() { return iterator(state.get(), state->walkFromFirst()); }
-    const_iterator begin() const { return iterator(state.get(), state->walkFromFirst()); }
-    const_iterator cbegin() const { return begin(); }
-    iterator end() { return iterator(state.get(), state->map.end()); }
-    const_iterator end() const { return iterator(state.get(), state->map.end()); }
-    const_iterator cend() const { return end(); }
+    iterator begin() {
+        return iterator(state.get(), state->walkFromFirst());
+    }
+    const_iterator begin() const {
+        return iterator(state.get(), state->walkFromFirst());
+    }
+    const_iterator cbegin() const {
+        return begin();
+    }
+    iterator end() {
+        return iterator(state.get(), state->map.end());
+    }
+    const_iterator end() const {
+        return iterator(state.get(), state->map.end());
+    }
+    const_iterator cend() const {
+        return end();
+    }
 
 private:
     // Everything behind one pointer, so that iterators, which point here, survive a move.
@@ -724,7 +759,8 @@ private:
         State& s = *state;
         s.beginCall();
         size_type present = s.map.count(key);
-        s.record("count", key, [&](trace_format::TraceWriter& out) { out.put(present != 0 ? " 1" : " 0"); });
+        s.record("count", key,
+                 [&](trace_format::TraceWriter& out) { out.put(present != 0 ? " 1" : " 0"); });
         return present;
     }
     iterator eraseAt(MapIterator at) {
@@ -737,7 +773,8 @@ private:
         State& s = *state;
         if (newCall) s.beginCall();
         MapIterator found = operation[0] == 'l' ? s.map.lower_bound(key) : s.map.upper_bound(key);
-        s.record(operation, key, [&](trace_format::TraceWriter& out) { s.appendEntry(out, found); });
+        s.record(operation, key,
+                 [&](trace_format::TraceWriter& out) { s.appendEntry(out, found); });
         s.watch(found);
         return iterator(&s, found);
     }

@@ -239,8 +239,9 @@ void reportMismatch(const ReplayKind& kind, const std::string& path, const PassR
                           ": the trace has `" + result.recorded + "`, the map gives `" +
                           result.got + "`";
     if (kind.name == "std::map")
-        message += " (std::map is what a recording of a std::map must match: the trace was "
-                   "edited, or recorded from a map that differs from std::map)";
+        message +=
+            " (std::map is what a recording of a std::map must match: the trace was "
+            "edited, or recorded from a map that differs from std::map)";
     exitWith(1, message);
 }
 
@@ -282,7 +283,8 @@ std::map<std::string, Counts> countsFromCountingBuild(const std::string& trace, 
         dup2(ends[1], 1);
         close(ends[0]);
         close(ends[1]);
-        execl(program.c_str(), program.c_str(), "--counts", trace.c_str(), static_cast<char*>(nullptr));
+        execl(program.c_str(), program.c_str(), "--counts", trace.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(ends[1]);
@@ -305,8 +307,8 @@ std::map<std::string, Counts> countsFromCountingBuild(const std::string& trace, 
         std::istringstream fields(line);
         std::string name;
         double calls = 0, comparisons = 0, rotations = 0, links = 0;
-        if (!std::getline(fields, name, '\t') || !(fields >> calls >> comparisons >> rotations >> links) ||
-            calls <= 0)
+        if (!std::getline(fields, name, '\t') ||
+            !(fields >> calls >> comparisons >> rotations >> links) || calls <= 0)
             continue;
         counts[name] = {comparisons / calls, rotations / calls, links / calls};
     }
@@ -325,7 +327,8 @@ void runWorker(int core, int process, const Options& options, KeyKind keys,
     std::vector<std::size_t> order(kinds.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     for (int round = 0; round < options.rounds; ++round) {
-        for (std::size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[random.below(i)]);
+        for (std::size_t i = order.size(); i > 1; --i)
+            std::swap(order[i - 1], order[random.below(i)]);
         for (std::size_t index : order) {
             PassResult result = kinds[index].run(options.trace, keys);
             if (!result.matched) _exit(3);
@@ -341,8 +344,10 @@ using Samples = std::vector<std::vector<std::vector<double>>>;
 Samples timeAll(const Options& options, KeyKind keys, const std::vector<ReplayKind>& kinds,
                 const std::vector<int>& cores) {
     int processes = static_cast<int>(cores.size());
-    Samples samples(kinds.size(), std::vector<std::vector<double>>(static_cast<std::size_t>(processes),
-                                                                   std::vector<double>(static_cast<std::size_t>(options.rounds), NAN)));
+    Samples samples(kinds.size(),
+                    std::vector<std::vector<double>>(
+                        static_cast<std::size_t>(processes),
+                        std::vector<double>(static_cast<std::size_t>(options.rounds), NAN)));
     std::vector<pid_t> children;
     std::vector<pollfd> pipes;
     std::fflush(nullptr);
@@ -372,7 +377,8 @@ Samples timeAll(const Options& options, KeyKind keys, const std::vector<ReplayKi
         pipes.push_back({ends[0], POLLIN, 0});
     }
     std::vector<std::string> pending(pipes.size());
-    std::size_t total = kinds.size() * static_cast<std::size_t>(processes * options.rounds), done = 0;
+    std::size_t total = kinds.size() * static_cast<std::size_t>(processes * options.rounds),
+                done = 0;
     std::size_t open = pipes.size();
     Progress progress;
     while (open > 0) {
@@ -393,8 +399,10 @@ Samples timeAll(const Options& options, KeyKind keys, const std::vector<ReplayKi
                 TimedPhase phase;
                 std::memcpy(&phase, pending[p].data(), sizeof phase);
                 pending[p].erase(0, sizeof phase);
-                if (phase.kind < kinds.size() && phase.checksum >= 0 && phase.checksum < options.rounds)
-                    samples[phase.kind][p][static_cast<std::size_t>(phase.checksum)] = phase.seconds;
+                if (phase.kind < kinds.size() && phase.checksum >= 0 &&
+                    phase.checksum < options.rounds)
+                    samples[phase.kind][p][static_cast<std::size_t>(phase.checksum)] =
+                        phase.seconds;
                 ++done;
             }
         }
@@ -407,7 +415,8 @@ Samples timeAll(const Options& options, KeyKind keys, const std::vector<ReplayKi
         }
         failed = failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
     }
-    if (failed || done != total) exitWith(1, "a timing process failed (its message, if any, is above)");
+    if (failed || done != total)
+        exitWith(1, "a timing process failed (its message, if any, is above)");
     return samples;
 }
 
@@ -420,9 +429,16 @@ stats::Grouped ratiosWithinRounds(const Samples& samples, std::size_t a, std::si
     return ratios;
 }
 
+// Whether every map was timed once only (one process of one round): then there is no interval.
+bool singleRound = false;
+
 std::string interval(const stats::Estimate& estimate) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.2f [%.2f, %.2f]", estimate.value, estimate.low, estimate.high);
+    if (singleRound)
+        std::snprintf(text, sizeof text, "%.2f", estimate.value);
+    else
+        std::snprintf(text, sizeof text, "%.2f [%.2f, %.2f]", estimate.value, estimate.low,
+                      estimate.high);
     return text;
 }
 
@@ -451,7 +467,9 @@ void drawChart(const std::string& chart, const std::vector<std::string>& names,
              << "set style fill solid 0.5\nset boxwidth 0.6\nset grid ytics\n"
              << "set xtics rotate by -40 left\nset rmargin 14\nset bmargin 9\nset yrange [0:*]\n"
              << "set key off\n"
-             << "plot '" << data << "' using 0:2:xtic(1) with boxes, '' using 0:2:3:4 with yerrorbars lc rgb 'black' pt 0\n";
+             << "plot '" << data
+             << "' using 0:2:xtic(1) with boxes, '' using 0:2:3:4 with yerrorbars lc rgb 'black' "
+                "pt 0\n";
         if (!out || !plot) exitWith(1, "--chart " + chart + ": cannot write the chart's data");
     }
     std::string command = "gnuplot '" + script + "' 2>&1";
@@ -489,23 +507,27 @@ std::string baseName(const std::string& path) {
     std::vector<int> cores = workerCores(options.processes);
     if (cores.empty()) cores.push_back(0);
     Samples samples = timeAll(options, keys, kinds, cores);
+    singleRound = cores.size() * static_cast<std::size_t>(options.rounds) < 2;
 
     // The fastest by median time, then every ratio within rounds.
     std::vector<double> medians;
     for (const auto& grouped : samples) medians.push_back(stats::median(stats::flatten(grouped)));
     std::vector<std::size_t> bySpeed(kinds.size());
     for (std::size_t i = 0; i < bySpeed.size(); ++i) bySpeed[i] = i;
-    std::sort(bySpeed.begin(), bySpeed.end(), [&](std::size_t a, std::size_t b) { return medians[a] < medians[b]; });
+    std::sort(bySpeed.begin(), bySpeed.end(),
+              [&](std::size_t a, std::size_t b) { return medians[a] < medians[b]; });
     std::size_t fastest = bySpeed[0], reference = 0;  // std::map is first in the list
     std::vector<stats::Estimate> toFastest(kinds.size()), toStdMap(kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         toFastest[i] = stats::medianWithInterval(ratiosWithinRounds(samples, i, fastest), 1000 + i);
-        toStdMap[i] = stats::medianWithInterval(ratiosWithinRounds(samples, i, reference), 2000 + i);
+        toStdMap[i] =
+            stats::medianWithInterval(ratiosWithinRounds(samples, i, reference), 2000 + i);
     }
 
     std::string report;
     char line[512];
-    std::snprintf(line, sizeof line, "mapreplay: %s: %llu calls on %s keys, %lld entries at the end\n",
+    std::snprintf(line, sizeof line,
+                  "mapreplay: %s: %llu calls on %s keys, %lld entries at the end\n",
                   options.trace.c_str(), static_cast<unsigned long long>(calls),
                   keys == KeyKind::integer ? "integer" : "text", checked[0].entries);
     report += machineNote() + line;
@@ -515,7 +537,8 @@ std::string baseName(const std::string& path) {
                   "method: every map checked call by call against the trace; then %zu processes "
                   "(pinned to cores %s), %d rounds each, the maps in random order; medians of "
                   "ratios within rounds, bootstrap 95%% intervals%s\n",
-                  cores.size(), coreList.c_str(), options.rounds, options.quick ? " (--quick)" : "");
+                  cores.size(), coreList.c_str(), options.rounds,
+                  options.quick ? " (--quick)" : "");
     report += line;
     if (!countingBuild)
         report += "counts: none (mapreplay-counts, the counting build, is not beside mapreplay)\n";
@@ -526,9 +549,9 @@ std::string baseName(const std::string& path) {
     for (std::size_t i : bySpeed) {
         Counts c = counts.count(kinds[i].name) ? counts[kinds[i].name] : Counts{};
         bool library = kinds[i].library;
-        double perEntry = checked[i].entries > 0
-                              ? static_cast<double>(checked[i].heapBytes) / static_cast<double>(checked[i].entries)
-                              : NAN;
+        double perEntry = checked[i].entries > 0 ? static_cast<double>(checked[i].heapBytes) /
+                                                       static_cast<double>(checked[i].entries)
+                                                 : NAN;
         std::snprintf(line, sizeof line, "%-26s %9.1f  %-20s %-20s %9s %9s %9s %11s\n",
                       kinds[i].name.c_str(), medians[i] / static_cast<double>(calls) * 1e9,
                       interval(toFastest[i]).c_str(), interval(toStdMap[i]).c_str(),
@@ -540,14 +563,19 @@ std::string baseName(const std::string& path) {
 
     // The pick: the fastest, and by how much over the runner-up (their ratio within rounds).
     std::size_t runnerUp = bySpeed.size() > 1 ? bySpeed[1] : fastest;
-    stats::Estimate margin = stats::medianWithInterval(ratiosWithinRounds(samples, runnerUp, fastest), 7);
+    stats::Estimate margin =
+        stats::medianWithInterval(ratiosWithinRounds(samples, runnerUp, fastest), 7);
     std::string pick;
-    if (margin.low <= 1)
+    if (singleRound)
+        pick = "pick: " + kinds[fastest].name + ", the fastest of one round, ahead of " +
+               kinds[runnerUp].name + " by " + interval(margin) +
+               " times (one round has no interval: whether it is a tie needs more rounds)";
+    else if (margin.low <= 1)
         pick = "pick: tie " + kinds[fastest].name + " and " + kinds[runnerUp].name +
                " (the runner-up's time over the fastest's: " + interval(margin) + ")";
     else
-        pick = "pick: " + kinds[fastest].name + ", faster than the runner-up " + kinds[runnerUp].name +
-               " by " + interval(margin) + " times";
+        pick = "pick: " + kinds[fastest].name + ", faster than the runner-up " +
+               kinds[runnerUp].name + " by " + interval(margin) + " times";
     if (!kinds[fastest].library) {
         for (std::size_t i : bySpeed)
             if (kinds[i].library) {
@@ -577,7 +605,8 @@ std::string baseName(const std::string& path) {
 int main(int argc, char** argv) {
     Options options = parseOptions(argc, argv);
 #ifdef TWINSCAN_COUNT_RESTRUCTURING
-    if (!options.countsOnly) exitWith(2, "this is the counting build: it runs only as mapreplay-counts --counts TRACE");
+    if (!options.countsOnly)
+        exitWith(2, "this is the counting build: it runs only as mapreplay-counts --counts TRACE");
     return printCounts(options);
 #else
     if (options.countsOnly) exitWith(2, "--counts is the counting build's (mapreplay-counts)");

@@ -9,13 +9,13 @@
 // insertions and removals the rest; the text keys are the integer keys' decimal digits after a
 // fixed prefix of eight letters. Times, not checks: this program asserts nothing about them.
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include <twinscan/recording.h>
@@ -53,10 +53,18 @@ long long run(Map& map, const std::vector<Step>& steps, MakeKey makeKey) {
     for (const Step& step : steps) {
         auto key = makeKey(step.key);
         switch (step.kind) {
-            case 0: checksum += ++map[key]; break;
-            case 1: checksum += map.find(key) != map.end(); break;
-            case 2: checksum += map.insert({key, 1}).second; break;
-            default: checksum += static_cast<long long>(map.erase(key)); break;
+            case 0:
+                checksum += ++map[key];
+                break;
+            case 1:
+                checksum += map.find(key) != map.end();
+                break;
+            case 2:
+                checksum += map.insert({key, 1}).second;
+                break;
+            default:
+                checksum += static_cast<long long>(map.erase(key));
+                break;
         }
     }
     return checksum;
@@ -90,18 +98,21 @@ void measure(const char* label, const std::string& trace, const std::vector<Step
     struct stat about {};
     stat(trace.c_str(), &about);
     double n = static_cast<double>(steps.size());
-    std::printf("%s: plain %.1f ns/call, recording %.1f ns/call (%+.1f ns, %.2f times), trace %.1f MB%s\n",
-                label, median(plain) / n * 1e9, median(recorded) / n * 1e9,
-                (median(recorded) - median(plain)) / n * 1e9, median(recorded) / median(plain),
-                static_cast<double>(about.st_size) / 1e6,
-                plainSum == recordedSum ? "" : " (THE RESULTS DIFFER)");
+    std::printf(
+        "%s: plain %.1f ns/call, recording %.1f ns/call (%+.1f ns, %.2f times), trace %.1f MB%s\n",
+        label, median(plain) / n * 1e9, median(recorded) / n * 1e9,
+        (median(recorded) - median(plain)) / n * 1e9, median(recorded) / median(plain),
+        static_cast<double>(about.st_size) / 1e6,
+        plainSum == recordedSum ? "" : " (THE RESULTS DIFFER)");
 
     std::vector<double> reading;
     std::uint64_t lines = 0;
     for (int run_ = 0; run_ < 5; ++run_) {
         auto started = Clock::now();
         replay::TraceReader reader(trace);
-        std::vector<replay::Call<std::conditional_t<std::is_same_v<Plain, int>, std::int64_t, std::string>>> chunk;
+        std::vector<
+            replay::Call<std::conditional_t<std::is_same_v<Plain, int>, std::int64_t, std::string>>>
+            chunk;
         while (reader.next(chunk)) {
         }
         lines = reader.calls();
@@ -124,8 +135,10 @@ int main(int argc, char** argv) {
     }
     std::vector<Step> steps = makeSteps(calls);
     try {
-        measure<int>("std::map<int, int>", folder + "/overhead-int.trace", steps, [](int k) { return k; });
-        measure<std::string>("std::map<std::string, int>", folder + "/overhead-text.trace", steps, textOf);
+        measure<int>("std::map<int, int>", folder + "/overhead-int.trace", steps,
+                     [](int k) { return k; });
+        measure<std::string>("std::map<std::string, int>", folder + "/overhead-text.trace", steps,
+                             textOf);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "recordingOverhead: %s\n", error.what());
         return 1;

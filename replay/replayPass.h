@@ -131,8 +131,8 @@ bool replayCall(Target& target, const Call<Plain>& call, std::string& got,
         return false;
     };
     auto entryMatches = [&](const Outcome<Plain>& outcome) {
-        if (outcome.flag == call.flag && (!call.flag || (*outcome.key == call.resultKey &&
-                                                         outcome.value == call.value)))
+        if (outcome.flag == call.flag &&
+            (!call.flag || (*outcome.key == call.resultKey && outcome.value == call.value)))
             return true;
         actual.flag = outcome.flag;
         if (outcome.flag) {
@@ -164,14 +164,16 @@ bool replayCall(Target& target, const Call<Plain>& call, std::string& got,
         case Op::at:
         case Op::find: {
             auto outcome = target.find(call.key, thenSet);
-            if (outcome.flag == call.flag && (!call.flag || outcome.value == call.value)) return true;
+            if (outcome.flag == call.flag && (!call.flag || outcome.value == call.value))
+                return true;
             actual.flag = outcome.flag;
             actual.value = outcome.value;
             return differs();
         }
         case Op::count:
         case Op::erase: {
-            bool hit = call.op == Op::count ? target.count(call.key) : target.erase(call.key, call.flag);
+            bool hit =
+                call.op == Op::count ? target.count(call.key) : target.erase(call.key, call.flag);
             if (hit == call.flag) return true;
             actual.flag = hit;
             return differs();
@@ -208,9 +210,9 @@ struct PassResult {
     std::uint64_t line = 0;     // of the first call whose result differs
     std::string recorded, got;  // that call's line, and what the map gave
     std::uint64_t calls = 0;
-    double seconds = 0;         // in the map's calls alone
-    long long heapBytes = 0;    // what the map holds at the end, on the heap
-    long long entries = 0;      // at the end
+    double seconds = 0;       // in the map's calls alone
+    long long heapBytes = 0;  // what the map holds at the end, on the heap
+    long long entries = 0;    // at the end
     unsigned long long comparisons = 0, rotations = 0, linkWrites = 0;
 };
 
@@ -294,9 +296,10 @@ struct Library {
 template <typename MapKey>
 using StdMapTarget = StandardTarget<std::map<MapKey, std::int64_t>, MapKey>;
 template <typename MapKey>
-using PooledStdMapTarget = StandardTarget<
-    std::map<MapKey, std::int64_t, std::less<MapKey>, PoolAllocator<std::pair<const MapKey, std::int64_t>>>,
-    MapKey>;
+using PooledStdMapTarget =
+    StandardTarget<std::map<MapKey, std::int64_t, std::less<MapKey>,
+                            PoolAllocator<std::pair<const MapKey, std::int64_t>>>,
+                   MapKey>;
 #ifdef TWINSCAN_HAVE_ABSL
 template <typename MapKey>
 using AbslBtreeTarget = StandardTarget<absl::btree_map<MapKey, std::int64_t>, MapKey>;
@@ -311,8 +314,8 @@ template <typename MapKey>
 using BoostAvlTarget = IntrusiveTarget<MapKey, boost::intrusive::avl_set_base_hook<>,
                                        boost::intrusive::avl_set, false>;
 template <typename MapKey>
-using PooledBoostAvlTarget = IntrusiveTarget<MapKey, boost::intrusive::avl_set_base_hook<>,
-                                             boost::intrusive::avl_set, true>;
+using PooledBoostAvlTarget =
+    IntrusiveTarget<MapKey, boost::intrusive::avl_set_base_hook<>, boost::intrusive::avl_set, true>;
 template <typename MapKey>
 using BoostSplayTarget = IntrusiveTarget<MapKey, boost::intrusive::bs_set_base_hook<>,
                                          boost::intrusive::splay_set, false>;
@@ -336,9 +339,12 @@ inline std::vector<ReplayKind> replayKinds() {
         replayKind<Library<twinscan::BottomUpSplayTree>::Target>("BottomUpSplayTree", true),
         replayKind<Library<twinscan::TopDownSplayTree>::Target>("TopDownSplayTree", true),
         replayKind<Library<twinscan::SemiSplayTree>::Target>("SemiSplayTree", true),
-        replayKind<Library<twinscan::IntermittentSplayTree>::Target>("IntermittentSplayTree(2)", true),
-        replayKind<Library<twinscan::ConditionalSplayTree>::Target>("ConditionalSplayTree(16)", true),
-        replayKind<Library<twinscan::RandomizedSplayTree>::Target>("RandomizedSplayTree(0.5)", true),
+        replayKind<Library<twinscan::IntermittentSplayTree>::Target>("IntermittentSplayTree(2)",
+                                                                     true),
+        replayKind<Library<twinscan::ConditionalSplayTree>::Target>("ConditionalSplayTree(16)",
+                                                                    true),
+        replayKind<Library<twinscan::RandomizedSplayTree>::Target>("RandomizedSplayTree(0.5)",
+                                                                   true),
         replayKind<PooledStdMapTarget>("std::map+pool", false),
 #ifdef TWINSCAN_HAVE_BOOST
         replayKind<BoostAvlTarget>("boost::avl_set", false),

@@ -71,11 +71,13 @@ inline bool operator>(const CountedBytes& a, const CountedBytes& b) noexcept {
 }
 
 // The counted keys' comparisons are as free of exceptions as the plain keys' (see above).
-static_assert(noexcept(compareKeys(std::declval<const CountedWide&>(), std::declval<const CountedWide&>())) ==
+static_assert(noexcept(compareKeys(std::declval<const CountedWide&>(),
+                                   std::declval<const CountedWide&>())) ==
                   noexcept(twinscan::detail::compareKeys(std::declval<const std::int64_t&>(),
                                                          std::declval<const std::int64_t&>())),
               "the counting build's integer keys must throw exactly when the plain ones do");
-static_assert(noexcept(compareKeys(std::declval<const CountedBytes&>(), std::declval<const CountedBytes&>())) ==
+static_assert(noexcept(compareKeys(std::declval<const CountedBytes&>(),
+                                   std::declval<const CountedBytes&>())) ==
                   noexcept(twinscan::detail::compareKeys(std::declval<const std::string&>(),
                                                          std::declval<const std::string&>())),
               "the counting build's text keys must throw exactly when the plain ones do");
@@ -244,7 +246,8 @@ public:
         return walkOn(
             tree, cursor, cursorValid, start, key, steps,
             [](const auto& entry) -> const Plain& { return K::plain(entry.first); },
-            [](const auto& entry) { return static_cast<std::int64_t>(entry.second); }, [this](const Plain& from) { return tree.lowerBound(K::of(from)); });
+            [](const auto& entry) { return static_cast<std::int64_t>(entry.second); },
+            [this](const Plain& from) { return tree.lowerBound(K::of(from)); });
     }
     std::int64_t clear() {
         cursorValid = false;
@@ -268,8 +271,7 @@ public:
     using Plain = typename Keys<MapKey>::Plain;
     using K = Keys<MapKey>;
 
-    Outcome<Plain> insert(const Plain& key, std::int64_t value, bool,
-                          const std::int64_t* thenSet) {
+    Outcome<Plain> insert(const Plain& key, std::int64_t value, bool, const std::int64_t* thenSet) {
         cursorValid = false;
         auto [at, added] = map.try_emplace(K::of(key), value);
         Outcome<Plain> outcome{added, at->second};
@@ -312,7 +314,8 @@ public:
         return walkOn(
             map, cursor, cursorValid, start, key, steps,
             [](const auto& entry) -> const Plain& { return K::plain(entry.first); },
-            [](const auto& entry) { return static_cast<std::int64_t>(entry.second); }, [this](const Plain& from) { return map.lower_bound(K::of(from)); });
+            [](const auto& entry) { return static_cast<std::int64_t>(entry.second); },
+            [this](const Plain& from) { return map.lower_bound(K::of(from)); });
     }
     std::int64_t clear() {
         cursorValid = false;
@@ -343,8 +346,7 @@ public:
     IntrusiveTarget& operator=(const IntrusiveTarget&) = delete;
     ~IntrusiveTarget() { clear(); }
 
-    Outcome<Plain> insert(const Plain& key, std::int64_t value, bool,
-                          const std::int64_t* thenSet) {
+    Outcome<Plain> insert(const Plain& key, std::int64_t value, bool, const std::int64_t* thenSet) {
         cursorValid = false;
         typename Set<Entry>::insert_commit_data commit;
         auto [at, absent] = entries.insert_check(K::of(key), KeyOrder(), commit);
@@ -401,7 +403,8 @@ public:
         return walkOn(
             entries, cursor, cursorValid, start, key, steps,
             [](const Entry& entry) -> const Plain& { return K::plain(entry.key); },
-            [](const Entry& entry) { return entry.value; }, [this](const Plain& from) { return entries.lower_bound(K::of(from), KeyOrder()); });
+            [](const Entry& entry) { return entry.value; },
+            [this](const Plain& from) { return entries.lower_bound(K::of(from), KeyOrder()); });
     }
     std::int64_t clear() {
         cursorValid = false;

@@ -22,7 +22,20 @@
 namespace replay {
 
 enum class Op : std::uint8_t {
-    insert, put, index, set, at, find, count, erase, lower, upper, walk, clear, size, empty
+    insert,
+    put,
+    index,
+    set,
+    at,
+    find,
+    count,
+    erase,
+    lower,
+    upper,
+    walk,
+    clear,
+    size,
+    empty
 };
 
 inline const char* opName(Op op) {
@@ -104,11 +117,21 @@ inline bool parseText(std::string_view& rest, std::string& text, const char*& er
         }
         char escaped = rest[i++];
         switch (escaped) {
-            case '"': text += '"'; break;
-            case '\\': text += '\\'; break;
-            case 'n': text += '\n'; break;
-            case 't': text += '\t'; break;
-            case 'r': text += '\r'; break;
+            case '"':
+                text += '"';
+                break;
+            case '\\':
+                text += '\\';
+                break;
+            case 'n':
+                text += '\n';
+                break;
+            case 't':
+                text += '\t';
+                break;
+            case 'r':
+                text += '\r';
+                break;
             case 'x': {
                 int high = i < rest.size() ? hexDigit(rest[i]) : -1;
                 int low = i + 1 < rest.size() ? hexDigit(rest[i + 1]) : -1;
@@ -134,7 +157,8 @@ public:
     // Opens the trace and reads its header line; throws TraceError.
     explicit TraceReader(const std::string& tracePath) : path(tracePath) {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) throw TraceError{0, std::string("cannot open the trace: ") + std::strerror(errno)};
+        if (fd < 0)
+            throw TraceError{0, std::string("cannot open the trace: ") + std::strerror(errno)};
         buffer.resize(bufferBytes);
         std::string_view header;
         if (!nextLine(header)) throw TraceError{0, "the trace is empty: it has no header line"};
@@ -158,8 +182,9 @@ public:
         std::string_view text;
         while (used < most && !ended) {
             if (!nextLine(text)) {
-                throw TraceError{lineNumber, "the trace has no end marker (a line `end CALLS`): the "
-                                             "recording did not finish, or the file was cut short"};
+                throw TraceError{lineNumber,
+                                 "the trace has no end marker (a line `end CALLS`): the "
+                                 "recording did not finish, or the file was cut short"};
             }
             if (skippable(text)) continue;
             if (used == chunk.size()) chunk.emplace_back();
@@ -184,7 +209,9 @@ private:
     KeyKind keys = KeyKind::integer;
     std::string scratch;
 
-    [[noreturn]] void fail(const std::string& message) const { throw TraceError{lineNumber, message}; }
+    [[noreturn]] void fail(const std::string& message) const {
+        throw TraceError{lineNumber, message};
+    }
 
     // The next line without its newline; false at the end of the file. A last line without its
     // newline is a line cut short.
@@ -193,7 +220,8 @@ private:
             const char* start = buffer.data() + begin;
             const void* newline = std::memchr(start, '\n', filled - begin);
             if (newline != nullptr) {
-                std::size_t length = static_cast<std::size_t>(static_cast<const char*>(newline) - start);
+                std::size_t length =
+                    static_cast<std::size_t>(static_cast<const char*>(newline) - start);
                 line = std::string_view(start, length);
                 if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
                 begin += length + 1;
@@ -338,8 +366,8 @@ private:
             std::int64_t count = number(rest, "count of calls");
             finishLine(rest);
             if (count < 0 || static_cast<std::uint64_t>(count) != callCount)
-                fail("the end marker counts " + std::to_string(count) + " calls, and the trace has " +
-                     std::to_string(callCount));
+                fail("the end marker counts " + std::to_string(count) +
+                     " calls, and the trace has " + std::to_string(callCount));
             if (callCount == 0) fail("the trace holds no calls");
             ended = true;
             return false;
@@ -399,7 +427,8 @@ private:
         return true;
     }
     void finishLine(std::string_view rest) {
-        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+            rest.remove_prefix(1);
         if (!rest.empty()) fail("more fields than the operation has");
     }
     Op opNamed(std::string_view name) {

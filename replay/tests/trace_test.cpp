@@ -195,15 +195,24 @@ TEST(Recorder, IntegerKeysRoundTripThroughEveryMap) {
               (std::vector<std::string>{
                   "insert 5 5 new", "insert -3 -3 new", "insert 12 12 new",
                   "insert -9000000000 0 new", "insert 7 7 new", "insert 5 5 old", "lower 6 7 7",
-                  "upper 12 end", "walk first 5 end", "erase -3 1", "index 40 0 new",
-                  "set 40 -7", "find 40 -7", "find 5 5", "set 5 99", "count 5 1"}));
+                  "upper 12 end", "walk first 5 end", "erase -3 1", "index 40 0 new", "set 40 -7",
+                  "find 40 -7", "find 5 5", "set 5 99", "count 5 1"}));
     EXPECT_EQ(firstMismatch(file.path, replay::KeyKind::integer), "");
 }
 
 TEST(Recorder, AnyByteStringKeyRoundTrips) {
-    const std::vector<std::string> keys = {
-        "", " ", "a b", "\"quoted\"", "back\\slash", "line\nbreak", "tab\tcr\r",
-        std::string("nul\0byte", 8), "\x7f\x01\x1f", "caf\xc3\xa9", "\xff\xfe", "\\x41"};
+    const std::vector<std::string> keys = {"",
+                                           " ",
+                                           "a b",
+                                           "\"quoted\"",
+                                           "back\\slash",
+                                           "line\nbreak",
+                                           "tab\tcr\r",
+                                           std::string("nul\0byte", 8),
+                                           "\x7f\x01\x1f",
+                                           "caf\xc3\xa9",
+                                           "\xff\xfe",
+                                           "\\x41"};
     TraceFile file("bytes");
     {
         TextRecorder m(file.path);
@@ -245,7 +254,7 @@ TEST(Recorder, AValueWrittenThroughAReferenceKeptPastACallIsNotSeenAndTheReplayS
         IntRecorder m(file.path);
         int& kept = m[1];
         m.insert({2, 2});
-        kept = 5;          // after another call: not seen
+        kept = 5;         // after another call: not seen
         (void)m.find(1);  // recorded with the value 5 the map now has
         m.close();
     }
@@ -295,12 +304,13 @@ public:
 };
 
 TEST(ReplayCheck, AMapWhoseResultDiffersIsCaughtAtItsLine) {
-    TraceFile file("liar", "twinscan-trace 1 text\n"
-                           "insert \"liar\" 1 new\n"
-                           "find \"truth\" miss\n"
-                           "# a comment\n"
-                           "find \"liar\" 1\n"
-                           "end 3\n");
+    TraceFile file("liar",
+                   "twinscan-trace 1 text\n"
+                   "insert \"liar\" 1 new\n"
+                   "find \"truth\" miss\n"
+                   "# a comment\n"
+                   "find \"liar\" 1\n"
+                   "end 3\n");
     auto honest = replay::runPass<replay::StdMapTarget<std::string>>(
         file.path, [] { return std::make_unique<replay::StdMapTarget<std::string>>(); });
     EXPECT_TRUE(honest.matched);
@@ -318,17 +328,23 @@ TEST(ReplayCheck, AWrongRecordedResultIsCaughtOnEveryMap) {
         const char* got;
     };
     const Case cases[] = {
-        {"find 2 21", "find 2 20"},   {"find 9 0", "find 9 miss"},  {"count 1 0", "count 1 1"},
-        {"erase 9 1", "erase 9 0"},   {"insert 1 5 new", "insert 1 10 old"},
-        {"lower 3 1 10", "lower 3 end"}, {"size 7", "size 2"},     {"empty 1", "empty 0"},
+        {"find 2 21", "find 2 20"},
+        {"find 9 0", "find 9 miss"},
+        {"count 1 0", "count 1 1"},
+        {"erase 9 1", "erase 9 0"},
+        {"insert 1 5 new", "insert 1 10 old"},
+        {"lower 3 1 10", "lower 3 end"},
+        {"size 7", "size 2"},
+        {"empty 1", "empty 0"},
         {"walk first 1 1 10", "walk first 1 2 20"},
         {"walk 7 0 7 70", "the walk's start key is not in the map"},
         {"walk first 5 end", "the walk goes past the last entry"},
         {"set 4 4", "no such key: the map has no entry to set"},
     };
     for (const Case& c : cases) {
-        TraceFile file("wrong", std::string("twinscan-trace 1 int\ninsert 1 10 new\ninsert 2 20 new\n") +
-                                    c.line + "\nend 3\n");
+        TraceFile file("wrong",
+                       std::string("twinscan-trace 1 int\ninsert 1 10 new\ninsert 2 20 new\n") +
+                           c.line + "\nend 3\n");
         for (const auto& kind : replay::replayKinds()) {
             replay::PassResult result = kind.run(file.path, replay::KeyKind::integer);
             EXPECT_FALSE(result.matched) << kind.name << ": " << c.line;
@@ -356,16 +372,21 @@ const std::vector<Corrupted>& corruptedTraces() {
         {"truncated last line", "twinscan-trace 1 int\ninsert 1 1 new\nfind 1", 3, "cut short"},
         {"unknown operation", "twinscan-trace 1 int\ninsert 1 1 new\nfrob 1\nend 2\n", 3,
          "unknown operation `frob`"},
-        {"key not an integer", "twinscan-trace 1 int\nfind abc 1\nend 1\n", 2, "key is not an integer"},
+        {"key not an integer", "twinscan-trace 1 int\nfind abc 1\nend 1\n", 2,
+         "key is not an integer"},
         {"integer too large", "twinscan-trace 1 int\nfind 99999999999999999999 miss\nend 1\n", 2,
          "key is not an integer"},
         {"text key unquoted", "twinscan-trace 1 text\nfind be 1\nend 1\n", 2, "double quote"},
-        {"unclosed quote", "twinscan-trace 1 text\nfind \"be 1\nend 1\n", 2, "closing double quote"},
+        {"unclosed quote", "twinscan-trace 1 text\nfind \"be 1\nend 1\n", 2,
+         "closing double quote"},
         {"unknown escape", "twinscan-trace 1 text\nfind \"a\\q\" 1\nend 1\n", 2, "unknown escape"},
-        {"short \\x escape", "twinscan-trace 1 text\nfind \"a\\x4\" 1\nend 1\n", 2, "two hexadecimal"},
+        {"short \\x escape", "twinscan-trace 1 text\nfind \"a\\x4\" 1\nend 1\n", 2,
+         "two hexadecimal"},
         {"result missing", "twinscan-trace 1 int\nfind 1\nend 1\n", 2, "ends before its value"},
-        {"value not a number", "twinscan-trace 1 int\nfind 1 x\nend 1\n", 2, "value is not an integer"},
-        {"neither new nor old", "twinscan-trace 1 int\ninsert 1 1 maybe\nend 1\n", 2, "`new` or `old`"},
+        {"value not a number", "twinscan-trace 1 int\nfind 1 x\nend 1\n", 2,
+         "value is not an integer"},
+        {"neither new nor old", "twinscan-trace 1 int\ninsert 1 1 maybe\nend 1\n", 2,
+         "`new` or `old`"},
         {"flag not 0 or 1", "twinscan-trace 1 int\ncount 1 2\nend 1\n", 2, "0 or 1"},
         {"extra field", "twinscan-trace 1 int\ncount 1 1 7\nend 1\n", 2, "more fields"},
         {"wrong count at the end", "twinscan-trace 1 int\nsize 0\nend 5\n", 3, "counts 5 calls"},
@@ -393,7 +414,8 @@ TEST(TraceReaderFaults, EveryCorruptedTraceIsRefusedWithItsLine) {
             ADD_FAILURE() << c.what << ": read without a fault";
         } catch (const TraceError& error) {
             EXPECT_EQ(error.line, c.line) << c.what << ": " << error.message;
-            EXPECT_NE(error.message.find(c.message), std::string::npos) << c.what << ": " << error.message;
+            EXPECT_NE(error.message.find(c.message), std::string::npos)
+                << c.what << ": " << error.message;
         }
     }
 }
@@ -427,7 +449,8 @@ ProgramRun runMapreplay(const std::string& arguments) {
     ProgramRun run{-1, ""};
     if (pipe == nullptr) return run;
     char block[4096];
-    for (std::size_t got; (got = fread(block, 1, sizeof block, pipe)) > 0;) run.output.append(block, got);
+    for (std::size_t got; (got = fread(block, 1, sizeof block, pipe)) > 0;)
+        run.output.append(block, got);
     int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
@@ -438,8 +461,10 @@ TEST(MapreplayProgram, EveryCorruptedTraceExitsWithStatus2NamingItsLine) {
         TraceFile file("cli", c.content);
         ProgramRun run = runMapreplay("--quick " + file.path);
         EXPECT_EQ(run.status, 2) << c.what << ": " << run.output;
-        std::string where = c.line == 0 ? file.path + ": " : file.path + ":" + std::to_string(c.line) + ": ";
-        EXPECT_NE(run.output.find("mapreplay: " + where), std::string::npos) << c.what << ": " << run.output;
+        std::string where =
+            c.line == 0 ? file.path + ": " : file.path + ":" + std::to_string(c.line) + ": ";
+        EXPECT_NE(run.output.find("mapreplay: " + where), std::string::npos)
+            << c.what << ": " << run.output;
         EXPECT_EQ(run.output.find("pick:"), std::string::npos) << c.what << ": " << run.output;
     }
 }
@@ -473,14 +498,15 @@ TEST(MapreplayProgram, AChartInAFolderThatDoesNotExistFailsBeforeAnyTiming) {
 TEST(MapreplayProgram, AReplayEndsWithItsPickAndDrawsTheChartAsked) {
     std::string content = "twinscan-trace 1 int\n";
     int calls = 0;
-    for (int i = 0; i < 300; ++i, ++calls) content += "insert " + std::to_string(i * 7 % 300) + " 1 new\n";
+    for (int i = 0; i < 300; ++i, ++calls)
+        content += "insert " + std::to_string(i * 7 % 300) + " 1 new\n";
     for (int i = 0; i < 300; ++i, ++calls) content += "find " + std::to_string(i) + " 1\n";
     content += "walk first 300 end\nend " + std::to_string(calls + 1) + "\n";
     TraceFile file("pick", content);
     bool gnuplot = std::system("command -v gnuplot >/dev/null 2>&1") == 0;
     std::string chart = file.path + ".png";
-    ProgramRun run = runMapreplay("--quick --processes 1 --rounds 2 " + (gnuplot ? "--chart " + chart + " " : "") +
-                           file.path);
+    ProgramRun run = runMapreplay("--quick --processes 1 --rounds 2 " +
+                                  (gnuplot ? "--chart " + chart + " " : "") + file.path);
     EXPECT_EQ(run.status, 0) << run.output;
     std::vector<std::string> lines = linesOf(run.output);
     ASSERT_FALSE(lines.empty());
