@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -259,6 +260,31 @@ TEST(Recorder, AValueWrittenThroughAReferenceKeptPastACallIsNotSeenAndTheReplayS
         m.close();
     }
     EXPECT_NE(firstMismatch(file.path, replay::KeyKind::integer), "");
+}
+
+TEST(Recorder, ADefaultConstructedRecorderWritesWhereTwinscanTraceSaysAndASecondBesideIt) {
+    TraceFile first("default"), second("default");
+    std::string secondPath = first.path + ".2";
+    setenv("TWINSCAN_TRACE", first.path.c_str(), 1);
+    {
+        IntRecorder a;  // the program's own alias, default-constructed as the std::map was
+        IntRecorder b;
+        EXPECT_EQ(a.trace_path(), first.path);
+        EXPECT_EQ(b.trace_path(), secondPath);
+        for (long key = 0; key < 6; ++key) a.insert({key, 1});
+        auto from = a.find(1);
+        auto to = a.lower_bound(4);
+        a.erase(from, to);  // a range: one line per key it removes
+        b.insert({9, 9});
+    }
+    unsetenv("TWINSCAN_TRACE");
+    EXPECT_EQ(
+        parsedCalls<std::int64_t>(first.path),
+        (std::vector<std::string>{"insert 0 1 new", "insert 1 1 new", "insert 2 1 new",
+                                  "insert 3 1 new", "insert 4 1 new", "insert 5 1 new", "find 1 1",
+                                  "lower 4 4 1", "erase 1 1", "erase 2 1", "erase 3 1"}));
+    EXPECT_EQ(parsedCalls<std::int64_t>(secondPath), (std::vector<std::string>{"insert 9 9 new"}));
+    std::remove(secondPath.c_str());
 }
 
 TEST(Recorder, AFileThatCannotBeOpenedThrowsAtConstruction) {
