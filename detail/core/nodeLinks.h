@@ -2,11 +2,14 @@
 #define TWINSCAN_NODELINKS_H
 
 // What every binary search tree of the library reads of a node, over any node type with the fields
-// left, right, key and value: the side a descent goes on, the child on a side, and the prefetch of
-// both children that every descent issues before it compares.
+// left, right, key and value: the side a descent goes on, the child on a side, a stored height,
+// and the prefetch of both children that every descent issues before it compares. Also the node
+// of the maps that keep nothing but links.
 
 #include <type_traits>
 #include <utility>
+
+#include "keyOrder.h"
 
 namespace twinscan::detail {
 
@@ -25,6 +28,35 @@ template <typename Node, typename = void>
 struct NodeKeepsHeight : std::false_type {};
 template <typename Node>
 struct NodeKeepsHeight<Node, std::void_t<decltype(std::declval<Node&>().height)>> : std::true_type {
+};
+
+// A stored height, -1 for a missing child; and the height of a node over children of the given
+// heights: one more than the taller one's.
+template <typename Node>
+int storedHeight(const Node* node) {
+    return node != nullptr ? node->height : -1;
+}
+constexpr int heightAbove(int leftHeight, int rightHeight) {
+    return (leftHeight < rightHeight ? rightHeight : leftHeight) + 1;
+}
+
+// One entry of a map that keeps only links: no height, balance or parent field. The fields a
+// descent reads come first: the key's prefix, if it has one (keyOrder.h), the links, then the key.
+template <typename K, typename V, typename KeyOrdering = KeyOrder<K>>
+class LinkNode : public KeyPrefixField<K, KeyOrdering::prefixed> {
+public:
+    using Order = KeyOrdering;  // how the map orders its keys (keyOrder.h)
+    LinkNode* left;
+    LinkNode* right;
+    K key;
+    V value;
+
+    LinkNode(K k, V v)
+        : KeyPrefixField<K, KeyOrdering::prefixed>(k),
+          left(nullptr),
+          right(nullptr),
+          key(std::move(k)),
+          value(std::move(v)) {}
 };
 
 template <typename Node>

@@ -30,7 +30,6 @@
 // getHeight walks the whole tree, O(n): a stored height would cost every rotation the heights of
 // the three subtrees it moves, memory that splaying otherwise never reads.
 
-#include <string>
 #include <utility>
 
 #include "errorTexts.h"
@@ -41,25 +40,6 @@
 #include "treeWalks.h"
 
 namespace twinscan::detail {
-
-// One entry of a splaying map: no height, balance or parent field. The fields a descent reads come
-// first: the key's prefix, if it has one (keyOrder.h), the links, then the key.
-template <typename K, typename V, typename KeyOrdering = KeyOrder<K>>
-class LinkNode : public KeyPrefixField<K, KeyOrdering::prefixed> {
-public:
-    using Order = KeyOrdering;  // how the map orders its keys (keyOrder.h)
-    LinkNode* left;
-    LinkNode* right;
-    K key;
-    V value;
-
-    LinkNode(K k, V v)
-        : KeyPrefixField<K, KeyOrdering::prefixed>(k),
-          left(nullptr),
-          right(nullptr),
-          key(std::move(k)),
-          value(std::move(v)) {}
-};
 
 // The rule of classic splaying: every access restructures, by `How`.
 template <typename How>
@@ -100,6 +80,9 @@ public:
         restructureFrom(found != nullptr || depth == 0 ? depth : depth - 1);
         return found != nullptr;
     }
+    // The key at the top of the tree. Throws on an empty map.
+    K getRootKey() { return this->rootKeyOrThrow(texts.rootKey); }
+
     void remove(K key) override {
         this->removeOrThrow(
             key, texts.remove, LinksOnly{}, [](Node* child) { return child; },
@@ -129,11 +112,6 @@ protected:
     // restructure from their node, as find and insert do.
     void afterAccess(const Node*) override { restructureFrom(this->path.depth()); }
     void afterAttach(const Node*) override { restructureFrom(this->path.depth()); }
-
-    K rootKey() const { return this->rootKeyOrThrow(texts.rootKey); }
-    std::string checkTree() const {
-        return this->treeFault({/*heightsKept=*/false, /*avlBalanced=*/false});
-    }
 
     Rule rule;
 

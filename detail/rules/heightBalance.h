@@ -9,7 +9,6 @@
 
 #include <cassert>
 #include <utility>
-#include <vector>
 
 #include "../core/keyOrder.h"
 #include "../core/nodeLinks.h"
@@ -40,15 +39,8 @@ public:
 };
 
 template <typename Node>
-int storedHeight(const Node* node) {
-    return node != nullptr ? node->height : -1;
-}
-
-template <typename Node>
 void computeHeightFromChildren(Node* current) {
-    int leftHeight = storedHeight(current->left);
-    int rightHeight = storedHeight(current->right);
-    current->height = (leftHeight < rightHeight ? rightHeight : leftHeight) + 1;
+    current->height = heightAbove(storedHeight(current->left), storedHeight(current->right));
 }
 
 // The upkeep of the height-keeping maps: every rotation refreshes the heights it changed, and a
@@ -81,12 +73,10 @@ struct KeepHeights {
             constexpr Side other = opposite(side);
             int& moved = other == Side::left ? leftHeight : rightHeight;
             int kept = storedHeight(childOn<other>(ancestor));
-            moved = (kept > moved ? kept : moved) + 1;
+            moved = heightAbove(kept, moved);
             ancestor->height = moved;
         }
-        void arrived(Node* lifted) {
-            lifted->height = (leftHeight < rightHeight ? rightHeight : leftHeight) + 1;
-        }
+        void arrived(Node* lifted) { lifted->height = heightAbove(leftHeight, rightHeight); }
     };
 };
 
@@ -144,27 +134,6 @@ bool rootWithinBalance(const Node* root) {
     if (root == nullptr) return true;
     int balanceFactor = storedHeight(root->left) - storedHeight(root->right);
     return balanceFactor >= -1 && balanceFactor <= 1;
-}
-
-// Whether every node's stored height is exact and its subtrees differ by at most one level. Visits
-// each node once with a stack of its own, so any shape can be checked, however tall.
-template <typename Node>
-bool everyNodeWithinBalance(const Node* root) {
-    std::vector<const Node*> pending;
-    if (root != nullptr) pending.push_back(root);
-    while (!pending.empty()) {
-        const Node* node = pending.back();
-        pending.pop_back();
-        int leftHeight = storedHeight(node->left);
-        int rightHeight = storedHeight(node->right);
-        int exactHeight = (leftHeight < rightHeight ? rightHeight : leftHeight) + 1;
-        if (node->height != exactHeight || leftHeight - rightHeight < -1 ||
-            leftHeight - rightHeight > 1)
-            return false;
-        if (node->left != nullptr) pending.push_back(node->left);
-        if (node->right != nullptr) pending.push_back(node->right);
-    }
-    return true;
 }
 
 }  // namespace twinscan::detail
