@@ -114,12 +114,15 @@ private:
     // Only a descent grows the path, before anything has changed.
     void push(Step*& cursor, Step*& limit, Step step) {
         if (cursor == limit) {
-            std::size_t used = static_cast<std::size_t>(cursor - steps.data());
-            steps.resize(steps.empty() ? 64 : 2 * steps.size());
-            cursor = steps.data() + used;
+            cursor = grow(cursor);
             limit = steps.data() + steps.size();
         }
         *cursor++ = step;
+    }
+    Step* grow(Step* cursor) {
+        std::size_t used = static_cast<std::size_t>(cursor - steps.data());
+        steps.resize(steps.empty() ? 64 : 2 * steps.size());
+        return steps.data() + used;
     }
 
     template <typename N, typename K>

@@ -34,7 +34,7 @@ using IntMap = BST<int, int>;
 // ---- Against std::map ----
 
 TEST(SplayingMaps, AgreeWithStdMapUnderRandomOperations) {
-    for (const char* name : scenarios::splayingMapNames)
+    for (const std::string& name : scenarios::splayingMapNames())
         for (int parameter : {0, 1, 2, 3, 4})
             for (int keyRange : {8, 64, 1000}) {
                 std::vector<uint8_t> bytes =
