@@ -21,7 +21,6 @@
 #include <twinscan/splaying/ConditionalSplayTree.h>
 #include <twinscan/splaying/IntermittentSplayTree.h>
 #include <twinscan/splaying/RandomizedSplayTree.h>
-#include <twinscan/splaying/ScratchSplayTree.h>
 #include <twinscan/splaying/SemiSplayTree.h>
 #include <twinscan/splaying/TopDownSplayTree.h>
 
@@ -36,8 +35,7 @@
     X(SemiSplayTree, "SemiSplayTree")                    \
     X(IntermittentSplayTree, "IntermittentSplayTree(2)") \
     X(ConditionalSplayTree, "ConditionalSplayTree(16)")  \
-    X(RandomizedSplayTree, "RandomizedSplayTree(0.5)") \
-    X(ScratchSplayTree, "ScratchSplayTree")
+    X(RandomizedSplayTree, "RandomizedSplayTree(0.5)")
 
 #define TWINSCAN_EVERY_MAP(X) TWINSCAN_DESIGN_MAPS(X) TWINSCAN_SPLAYING_MAPS(X)
 
