@@ -10,7 +10,7 @@ namespace twinscan {
 
 // Insertion and removal pass the nodes on the changed path through `balance`, bottom-up, until a
 // repaired subtree is as tall as it was: the balance invariant held before, so no node above can
-// change. Both detect their error before the first link changes, so a failed call changes nothing.
+// change.
 
 template <typename K, typename V, typename Compare>
 void AVLTree<K, V, Compare>::insertInSubtree(K&& key, V&& value) {

@@ -29,7 +29,6 @@ class AVLTree
 
 public:
     AVLTree() = default;
-    // The moved-from map is empty and usable.
     AVLTree(AVLTree&& other) noexcept = default;
     AVLTree& operator=(AVLTree&& other) noexcept = default;
 

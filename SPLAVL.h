@@ -33,8 +33,6 @@ public:
     // (maxR before maxC); both signatures are fixed, so mind the order when passing them on.
     // Taken without any check: an interval of 0 or less measures on every counted operation.
     SPLAVL(int maxC, int maxR);
-    // The map, with its counters and limits, moves; the moved-from map is empty and usable, with
-    // its limits as they were and its counters back at 0.
     SPLAVL(SPLAVL&& other) noexcept;
     SPLAVL& operator=(SPLAVL&& other) noexcept;
 

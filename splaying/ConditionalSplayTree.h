@@ -21,9 +21,8 @@ using ConditionalSplayTreeNode = detail::LinkNode<K, V, detail::KeyOrder<K, Comp
 // entries near the top stay where they are. The bound is the constructor's; the default, 16, is
 // this library's choice (the depth of a balanced tree of 2^16 entries). An access costs O(log n +
 // b) amortized for a bound b: one that does not splay costs at most b + 1 levels and leaves the
-// shape as it was; one that splays costs what splaying does. A single call can be O(n). What every
-// splaying map shares (which node each call splays, why a call that throws changes nothing, why
-// getHeight walks the tree) is in detail/core/splayingMap.h.
+// shape as it was; one that splays costs what splaying does. A single call can be O(n).
+// What every splaying map shares is in detail/core/splayingMap.h.
 template <typename K, typename V, typename Compare = std::less<K>>
 class ConditionalSplayTree
     : public detail::SplayingMap<K, V, detail::DeeperThan, detail::errorText::conditionalSplayTexts,
@@ -33,7 +32,6 @@ public:
     // Throws a std::runtime_error for a value out of range.
     ConditionalSplayTree();
     explicit ConditionalSplayTree(int depthBound);
-    // The moved-from map is empty and usable; both keep the rule's parameters and state.
     ConditionalSplayTree(ConditionalSplayTree&& other) noexcept = default;
     ConditionalSplayTree& operator=(ConditionalSplayTree&& other) noexcept = default;
 

@@ -21,8 +21,7 @@ using IntermittentSplayTreeNode = detail::LinkNode<K, V, detail::KeyOrder<K, Com
 // operation that moves nothing (an insertion leaves its leaf where it hangs). The interval is the
 // constructor's; the default, 2, is this library's choice. No amortized bound holds: the calls
 // between two splays can each reach the bottom of a path, O(n) each.
-// What every splaying map shares (which node each call splays, why a call that throws changes
-// nothing, why getHeight walks the tree) is in detail/core/splayingMap.h.
+// What every splaying map shares is in detail/core/splayingMap.h.
 template <typename K, typename V, typename Compare = std::less<K>>
 class IntermittentSplayTree
     : public detail::SplayingMap<K, V, detail::EveryKthAccess,
@@ -32,7 +31,6 @@ public:
     // Throws a std::runtime_error for a value out of range.
     IntermittentSplayTree();
     explicit IntermittentSplayTree(int interval);
-    // The moved-from map is empty and usable; both keep the rule's parameters and state.
     IntermittentSplayTree(IntermittentSplayTree&& other) noexcept = default;
     IntermittentSplayTree& operator=(IntermittentSplayTree&& other) noexcept = default;
 

@@ -24,8 +24,7 @@ using RandomizedSplayTreeNode = detail::LinkNode<K, V, detail::KeyOrder<K, Compa
 // a plain search tree. The default p = 0.5 is this library's choice. For a sequence of calls fixed
 // in advance, an access costs O(log(n) / p) expected amortized: a deep node is splayed within 1/p
 // tries on average, and the splay pays for them. A single call can be O(n).
-// What every splaying map shares (which node each call splays, why a call that throws changes
-// nothing, why getHeight walks the tree) is in detail/core/splayingMap.h.
+// What every splaying map shares is in detail/core/splayingMap.h.
 template <typename K, typename V, typename Compare = std::less<K>>
 class RandomizedSplayTree
     : public detail::SplayingMap<K, V, detail::SplayCoin, detail::errorText::randomizedSplayTexts,
@@ -36,7 +35,6 @@ public:
     RandomizedSplayTree();
     explicit RandomizedSplayTree(double probability,
                                  std::uint64_t seed = detail::SplayCoin::defaultSeed);
-    // The moved-from map is empty and usable; both keep the rule's parameters and state.
     RandomizedSplayTree(RandomizedSplayTree&& other) noexcept = default;
     RandomizedSplayTree& operator=(RandomizedSplayTree&& other) noexcept = default;
 

@@ -22,14 +22,12 @@ using SemiSplayTreeNode = detail::LinkNode<K, V, detail::KeyOrder<K, Compare>>;
 // the parent, and the walk stops at the root's child (semiSplaying.h). So the accessed node need
 // not end at the root: getRootKey says which key is there. O(log n) amortized per access, as
 // splaying.
-// What every splaying map shares (which node each call splays, why a call that throws changes
-// nothing, why getHeight walks the tree) is in detail/core/splayingMap.h.
+// What every splaying map shares is in detail/core/splayingMap.h.
 template <typename K, typename V, typename Compare = std::less<K>>
 class SemiSplayTree : public detail::SplayingMap<K, V, detail::EveryAccess<detail::SemiSplay>,
                                                  detail::errorText::semiSplayTexts, Compare> {
 public:
     SemiSplayTree() = default;
-    // The moved-from map is empty and usable; both keep the rule's parameters and state.
     SemiSplayTree(SemiSplayTree&& other) noexcept = default;
     SemiSplayTree& operator=(SemiSplayTree&& other) noexcept = default;
 };

@@ -2,8 +2,8 @@
 #define TWINSCAN_ATTACHANDREMOVE_H
 
 // The two changes of membership that every map makes the same way: a new leaf hung where its key
-// belongs, and the search-tree removal splice. All key comparisons, and the allocation, happen during
-// the descent, before the first link changes; so a call that throws leaves the tree as it was.
+// belongs, and the search-tree removal splice. Both keep the rule of every descent (treePath.h):
+// nothing changes until the comparisons and the allocation are done.
 
 #include <utility>
 

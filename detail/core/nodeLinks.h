@@ -30,8 +30,8 @@ template <typename Node>
 struct NodeKeepsHeight<Node, std::void_t<decltype(std::declval<Node&>().height)>> : std::true_type {
 };
 
-// A stored height, -1 for a missing child; and the height of a node over children of the given
-// heights: one more than the taller one's.
+// A stored height, -1 for a missing child; the height of a node over children of the given
+// heights, one more than the taller one's; and the AVL limit on their difference.
 template <typename Node>
 int storedHeight(const Node* node) {
     return node != nullptr ? node->height : -1;
@@ -39,24 +39,36 @@ int storedHeight(const Node* node) {
 constexpr int heightAbove(int leftHeight, int rightHeight) {
     return (leftHeight < rightHeight ? rightHeight : leftHeight) + 1;
 }
+// Whether subtrees of the given heights are within AVL balance: they differ by at most one.
+constexpr bool withinBalance(int leftHeight, int rightHeight) {
+    return leftHeight - rightHeight >= -1 && leftHeight - rightHeight <= 1;
+}
 
-// One entry of a map that keeps only links: no height, balance or parent field. The fields a
-// descent reads come first: the key's prefix, if it has one (keyOrder.h), the links, then the key.
-template <typename K, typename V, typename KeyOrdering = KeyOrder<K>>
-class LinkNode : public KeyPrefixField<K, KeyOrdering::prefixed> {
+// What every node has, in the order a descent reads it: the key's prefix, if it has one
+// (keyOrder.h), the links, then the key and the value. `Node`, the node type itself, derives from
+// it and adds what its map keeps besides (HeightNode, ../rules/heightBalance.h), or nothing.
+template <typename Node, typename K, typename V, typename KeyOrdering>
+class NodeFields : public KeyPrefixField<K, KeyOrdering::prefixed> {
 public:
     using Order = KeyOrdering;  // how the map orders its keys (keyOrder.h)
-    LinkNode* left;
-    LinkNode* right;
+    Node* left;
+    Node* right;
     K key;
     V value;
 
-    LinkNode(K k, V v)
+    NodeFields(K k, V v)
         : KeyPrefixField<K, KeyOrdering::prefixed>(k),
           left(nullptr),
           right(nullptr),
           key(std::move(k)),
           value(std::move(v)) {}
+};
+
+// One entry of a map that keeps only links: no height, balance or parent field.
+template <typename K, typename V, typename KeyOrdering = KeyOrder<K>>
+class LinkNode : public NodeFields<LinkNode<K, V, KeyOrdering>, K, V, KeyOrdering> {
+public:
+    using NodeFields<LinkNode, K, V, KeyOrdering>::NodeFields;
 };
 
 template <typename Node>

@@ -21,11 +21,8 @@
 //    left its place is splayed).
 // getMin, getMax, getSize, getHeight and the traversals splay nothing.
 //
-// Failing calls: insert of a key present and find, update or remove of a key absent throw before
-// anything changes, so they restructure nothing; a comparison, copy, assignment or allocation that
-// throws does so during the descent or before the first link changes. So every call that throws
-// leaves the map as it was, its rule's state included (the rule is asked only once a call has
-// succeeded as far as its entries go).
+// A call that throws leaves the map as it was (BST.h), its rule's state included: the rule is asked
+// only once a call has succeeded as far as its entries go.
 //
 // getHeight walks the whole tree, O(n): a stored height would cost every rotation the heights of
 // the three subtrees it moves, memory that splaying otherwise never reads.
@@ -50,6 +47,8 @@ struct EveryAccess {
 
 // `Rule` offers `splaysAt(depth)`, asked once per successful call with the depth of the node the
 // call would splay (and free to count or draw on it), and `Rule::Restructure::from(path, depth)`.
+// A call that the rule does not splay is a plain search-tree operation: a lookup changes nothing,
+// an insertion leaves its leaf where it hangs, a removal only unlinks.
 template <typename K, typename V, typename Rule, const errorText::MapTexts& texts,
           typename Compare = std::less<K>>
 class SplayingMap
@@ -98,7 +97,7 @@ protected:
 
     SplayingMap() = default;
     explicit SplayingMap(Rule r) : rule(std::move(r)) {}
-    // The tree moves; both maps keep the rule as it stands (its parameters and its state).
+    // Moves as BST.h says: the tree moves, and both maps keep the rule as it stands.
     SplayingMap(SplayingMap&& other) noexcept : Base(std::move(other)), rule(other.rule) {}
     SplayingMap& operator=(SplayingMap&& other) noexcept {
         if (this != &other) {

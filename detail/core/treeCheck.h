@@ -33,7 +33,7 @@ std::string nodeFault(const Node* node, TreeRules rules) {
         int right = storedHeight(node->right);
         if (rules.heightsKept && node->height != heightAbove(left, right))
             return "a node's stored height is not one more than its taller child's";
-        if (rules.avlBalanced && (left - right < -1 || left - right > 1))
+        if (rules.avlBalanced && !withinBalance(left, right))
             return "a node's subtrees differ in height by more than one";
     }
     return {};

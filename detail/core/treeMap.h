@@ -174,8 +174,7 @@ public:
 
 protected:
     TreeMap() = default;
-    // The moved-from map is empty and usable, and keeps nothing of what it held: its nodes' blocks
-    // and its path's storage go with the tree. A map moved onto itself stays as it is.
+    // Moves as BST.h says; the nodes' blocks and the path's storage go with the tree.
     TreeMap(TreeMap&& other) noexcept
         : size(std::exchange(other.size, 0)),
           root(std::exchange(other.root, nullptr)),

@@ -16,26 +16,14 @@
 
 namespace twinscan::detail {
 
-// An entry with the height of its subtree. The fields a descent reads come first: the key's
-// prefix, if it has one, the links, then the key. The order packs the node tightly: 64 bytes for a
-// text key and an int value, one cache line in the node pool (56 without the prefix).
+// An entry with the height of its subtree, after the fields every node has (../core/nodeLinks.h).
+// The order packs the node tightly: 64 bytes for a text key and an int value, one cache line in the
+// node pool (56 without the prefix).
 template <typename K, typename V, typename KeyOrdering = KeyOrder<K>>
-class HeightNode : public KeyPrefixField<K, KeyOrdering::prefixed> {
+class HeightNode : public NodeFields<HeightNode<K, V, KeyOrdering>, K, V, KeyOrdering> {
 public:
-    using Order = KeyOrdering;  // how the map orders its keys (keyOrder.h)
-    HeightNode* left;
-    HeightNode* right;
-    K key;
-    V value;
-    int height;
-
-    HeightNode(K k, V v)
-        : KeyPrefixField<K, KeyOrdering::prefixed>(k),
-          left(nullptr),
-          right(nullptr),
-          key(std::move(k)),
-          value(std::move(v)),
-          height(0) {}
+    using NodeFields<HeightNode, K, V, KeyOrdering>::NodeFields;
+    int height = 0;
 };
 
 template <typename Node>
@@ -89,9 +77,10 @@ template <typename Node>
 Node* balanceNode(Node* current) {
     if (current == nullptr) return nullptr;
     computeHeightFromChildren(current);
-    int balanceFactor = storedHeight(current->left) - storedHeight(current->right);
-    if (balanceFactor >= -1 && balanceFactor <= 1) return current;
-    Side taller = balanceFactor > 1 ? Side::left : Side::right;
+    int leftHeight = storedHeight(current->left);
+    int rightHeight = storedHeight(current->right);
+    if (withinBalance(leftHeight, rightHeight)) return current;
+    Side taller = leftHeight > rightHeight ? Side::left : Side::right;
     Node* tallChild = childOn(current, taller);
     assert(tallChild != nullptr && "the taller side of an unbalanced node has a child");
     countLinkWrites(1);  // the caller stores the new top of the subtree
@@ -131,9 +120,7 @@ bool refreshHeight(Node*& top) {
 // Only the root is examined.
 template <typename Node>
 bool rootWithinBalance(const Node* root) {
-    if (root == nullptr) return true;
-    int balanceFactor = storedHeight(root->left) - storedHeight(root->right);
-    return balanceFactor >= -1 && balanceFactor <= 1;
+    return root == nullptr || withinBalance(storedHeight(root->left), storedHeight(root->right));
 }
 
 }  // namespace twinscan::detail
