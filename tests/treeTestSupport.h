@@ -17,7 +17,7 @@
 // The library map's own check of its whole tree (verify), through the interface: empty when every
 // invariant holds, or when the map is none of the library's.
 template <typename K, typename V>
-std::string treeFaultOf(BST<K, V>& map) {
+std::string verifyMap(BST<K, V>& map) {
     auto* checked = dynamic_cast<twinscan::detail::CheckedMap<K, V>*>(&map);
     return checked != nullptr ? checked->verify() : std::string();
 }
@@ -32,7 +32,7 @@ struct Snapshot {
 
     explicit Snapshot(BST<K, V>& map) : size(map.getSize()), height(map.getHeight()) {
         traversals.read(map);
-        std::string fault = treeFaultOf(map);
+        std::string fault = verifyMap(map);
         EXPECT_TRUE(fault.empty()) << "the tree is broken: " << fault;
     }
 

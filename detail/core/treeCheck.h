@@ -44,7 +44,7 @@ std::string nodeFault(const Node* node, TreeRules rules) {
 // (a cycle or a shared subtree is found as a node count past the size), and every node sound by
 // `nodeFault`.
 template <typename Node>
-std::string treeFault(const Node* root, int size, TreeRules rules) {
+std::string verify(const Node* root, int size, TreeRules rules) {
     std::vector<const Node*> ancestors;  // whose left subtree the in-order walk is in
     const Node* previous = nullptr;
     const Node* current = root;

@@ -54,7 +54,7 @@ public:
     TreeMap& operator=(const TreeMap&) = delete;
 
     std::string verify() const final {
-        return treeFault(root, size, {NodeKeepsHeight<Node>::value, balanced});
+        return detail::verify(root, size, {NodeKeepsHeight<Node>::value, balanced});
     }
 
     int getSize() override { return size; }

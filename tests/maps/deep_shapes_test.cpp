@@ -40,7 +40,7 @@ TEST_P(DeepShapes, EveryOperationWorksWithTheDefaultStack) {
     std::unique_ptr<BST<int, int>> map(GetParam().makeMap());
     for (int key : insertionOrder(GetParam())) map->insert(key, key + 1);
     ASSERT_EQ(map->getSize(), keyCount);
-    EXPECT_EQ(treeFaultOf(*map), "");  // the check itself walks a path of a million nodes
+    EXPECT_EQ(verifyMap(*map), "");  // the check itself walks a path of a million nodes
     int height = map->getHeight();
     EXPECT_GE(height, 19);
     EXPECT_LT(height, keyCount);
@@ -75,7 +75,7 @@ TEST_P(DeepShapes, EveryOperationWorksWithTheDefaultStack) {
     EXPECT_FALSE(map->contains(0));
     EXPECT_FALSE(map->contains(deepest));
     EXPECT_GE(map->getHeight(), 19);
-    EXPECT_EQ(treeFaultOf(*map), "");
+    EXPECT_EQ(verifyMap(*map), "");
 }
 
 const auto ascending = [](int i) { return i; };

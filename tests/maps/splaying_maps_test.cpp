@@ -273,7 +273,7 @@ TEST_P(ShapesByRule, FollowTheRulesDefinition) {
     }
     EXPECT_EQ(errors, c.errors);
     EXPECT_EQ(keysOf(map->getPreOrder()), c.preOrder);
-    EXPECT_EQ(treeFaultOf(*map), "");
+    EXPECT_EQ(verifyMap(*map), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallCases, ShapesByRule, testing::ValuesIn(shapeCases),
