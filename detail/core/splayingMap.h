@@ -79,9 +79,6 @@ public:
         restructureFrom(found != nullptr || depth == 0 ? depth : depth - 1);
         return found != nullptr;
     }
-    // The key at the top of the tree. Throws on an empty map.
-    K getRootKey() { return this->rootKeyOrThrow(texts.rootKey); }
-
     void remove(K key) override {
         this->removeOrThrow(
             key, texts.remove, LinksOnly{}, [](Node* child) { return child; },
@@ -90,6 +87,9 @@ public:
                 restructureFrom(depth == 0 ? 0 : depth - 1);
             });
     }
+
+    // The key at the top of the tree. Throws on an empty map.
+    K getRootKey() { return this->rootKeyOrThrow(texts.rootKey); }
 
 protected:
     using Node = LinkNode<K, V, KeyOrder<K, Compare>>;

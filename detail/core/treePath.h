@@ -119,6 +119,7 @@ private:
         }
         *cursor++ = step;
     }
+    // Doubles the storage (64 steps at first) and returns where `cursor` stands in it now.
     Step* grow(Step* cursor) {
         std::size_t used = static_cast<std::size_t>(cursor - steps.data());
         steps.resize(steps.empty() ? 64 : 2 * steps.size());

@@ -13,8 +13,8 @@
 
 namespace {
 
-using twinscan::detail::verify;
 using twinscan::detail::TreeRules;
+using twinscan::detail::verify;
 using Node = AVLTreeNode<std::string, int>;
 
 using twinscan::detail::KeyPrefix;
