@@ -9,7 +9,7 @@ namespace twinscan {
 
 template <typename K, typename V, typename Compare>
 int AVLTree<K, V, Compare>::getHeight() {
-    return twinscan::detail::storedHeight(this->root);
+    return detail::storedHeight(this->root);
 }
 
 template <typename K, typename V, typename Compare>
@@ -76,12 +76,7 @@ const V* AVLTree<K, V, Compare>::tryFind(const Q& key) const {
 
 template <typename K, typename V, typename Compare>
 bool AVLTree<K, V, Compare>::isBalanced() {
-    return isBalancedInSubtree(this->root);
-}
-
-template <typename K, typename V, typename Compare>
-std::string AVLTree<K, V, Compare>::verify() const {
-    return this->treeFault({/*heightsKept=*/true, /*avlBalanced=*/true});
+    return this->verify().empty();
 }
 
 }  // namespace twinscan

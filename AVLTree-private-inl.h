@@ -10,7 +10,7 @@ namespace twinscan {
 
 // Insertion and removal pass the nodes on the changed path through `balance`, bottom-up, until a
 // repaired subtree is as tall as it was: the balance invariant held before, so no node above can
-// change. Both detect their error before the first link changes, so a failed call changes nothing.
+// change.
 
 template <typename K, typename V, typename Compare>
 void AVLTree<K, V, Compare>::insertInSubtree(K&& key, V&& value) {
@@ -20,8 +20,8 @@ void AVLTree<K, V, Compare>::insertInSubtree(K&& key, V&& value) {
 
 template <typename K, typename V, typename Compare>
 void AVLTree<K, V, Compare>::updateInSubtree(Node* current, const K& key, V&& value) {
-    Node* found = twinscan::detail::findNode(current, key);
-    if (found == nullptr) throw std::runtime_error(twinscan::detail::errorText::avlUpdate);
+    Node* found = detail::findNode(current, key);
+    if (found == nullptr) throw std::runtime_error(detail::errorText::avlUpdate);
     found->value = std::move(value);
 }
 
@@ -35,35 +35,30 @@ void AVLTree<K, V, Compare>::removeFromSubtree(const K& key) {
 
 template <typename K, typename V, typename Compare>
 bool AVLTree<K, V, Compare>::containsInSubtree(Node* current, const K& key) {
-    return twinscan::detail::findNode(current, key) != nullptr;
+    return detail::findNode(current, key) != nullptr;
 }
 
 template <typename K, typename V, typename Compare>
 V AVLTree<K, V, Compare>::findInSubtree(Node* current, const K& key) {
-    Node* found = twinscan::detail::findNode(current, key);
-    if (found == nullptr) throw std::runtime_error(twinscan::detail::errorText::avlFind);
-    return twinscan::detail::copyOfValue(found->value);
+    Node* found = detail::findNode(current, key);
+    if (found == nullptr) throw std::runtime_error(detail::errorText::avlFind);
+    return detail::copyOfValue(found->value);
 }
 
 template <typename K, typename V, typename Compare>
 template <typename Q>
 AVLTreeNode<K, V, Compare>* AVLTree<K, V, Compare>::nodeOf(const Q& key) const {
-    return twinscan::detail::findNode(this->root, key);
+    return detail::findNode(this->root, key);
 }
 
 template <typename K, typename V, typename Compare>
 void AVLTree<K, V, Compare>::afterAttach(const Node*) {
-    this->path.repairBottomUp(twinscan::detail::balanceUntilSettled<Node>);
+    this->path.repairBottomUp(detail::balanceUntilSettled<Node>);
 }
 
 template <typename K, typename V, typename Compare>
 AVLTreeNode<K, V, Compare>* AVLTree<K, V, Compare>::balance(Node* current) {
-    return twinscan::detail::balanceNode(current);
-}
-
-template <typename K, typename V, typename Compare>
-bool AVLTree<K, V, Compare>::isBalancedInSubtree(Node* current) {
-    return twinscan::detail::everyNodeWithinBalance(current);
+    return detail::balanceNode(current);
 }
 
 }  // namespace twinscan

@@ -2,7 +2,6 @@
 #define TWINSCAN_AVLTREE_H
 
 #include <functional>
-#include <string>
 
 #include "BST.h"
 #include "detail/core/errorTexts.h"
@@ -14,24 +13,22 @@ namespace twinscan {
 // One entry of an AVLTree, with the height of its subtree in edges (0 for a leaf): the node that
 // every height-keeping map shares. Nodes never leave their map.
 template <typename K, typename V, typename Compare = std::less<K>>
-using AVLTreeNode = twinscan::detail::HeightNode<K, V, twinscan::detail::KeyOrder<K, Compare>>;
+using AVLTreeNode = detail::HeightNode<K, V, detail::KeyOrder<K, Compare>>;
 
 // The height-balanced map: after every insertion and removal the nodes on the changed path are
 // repaired bottom-up, so the heights of any node's two subtrees differ by at most one and the
 // height stays logarithmic. Lookups never change the shape.
 template <typename K, typename V, typename Compare = std::less<K>>
-class AVLTree : public twinscan::detail::TreeMap<K, V, AVLTreeNode<K, V, Compare>,
-                                                 twinscan::detail::errorText::avlGetMax,
-                                                 twinscan::detail::errorText::avlGetMin> {
-    using Base = twinscan::detail::TreeMap<K, V, AVLTreeNode<K, V, Compare>,
-                                           twinscan::detail::errorText::avlGetMax,
-                                           twinscan::detail::errorText::avlGetMin>;
+class AVLTree
+    : public detail::TreeMap<K, V, AVLTreeNode<K, V, Compare>, detail::errorText::avlGetMax,
+                             detail::errorText::avlGetMin, /*balanced=*/true> {
+    using Base = detail::TreeMap<K, V, AVLTreeNode<K, V, Compare>, detail::errorText::avlGetMax,
+                                 detail::errorText::avlGetMin, /*balanced=*/true>;
     template <typename Q>
     using Heterogeneous = typename Base::template Heterogeneous<Q>;
 
 public:
     AVLTree() = default;
-    // The moved-from map is empty and usable.
     AVLTree(AVLTree&& other) noexcept = default;
     AVLTree& operator=(AVLTree&& other) noexcept = default;
 
@@ -43,7 +40,7 @@ public:
     void remove(K key) override;
 
     // Whether every node's stored height is exact and its subtrees differ by at most one level:
-    // the invariant that every operation keeps.
+    // the invariant that every operation keeps (checked with the rest of the tree's, by verify).
     bool isBalanced();
 
     // Reads that change nothing, through a const map too: whether the key is present, and its
@@ -58,9 +55,6 @@ public:
     V* tryFind(const Q& key);
     template <typename Q, typename = Heterogeneous<Q>>
     const V* tryFind(const Q& key) const;
-    // The first invariant of the whole tree that does not hold (search order, size, every node
-    // reached once, exact heights, AVL balance), or an empty text.
-    std::string verify() const;
 
 private:
     using Node = AVLTreeNode<K, V, Compare>;
@@ -72,7 +66,6 @@ private:
     V findInSubtree(Node* current, const K& key);
     // The AVL step of one node; its height upkeep and rotations are those of heightBalance.h.
     Node* balance(Node* current);
-    bool isBalancedInSubtree(Node* current);
 
     // The rule's hook for the operations the maps share (treeMap.h): an insertion repairs its
     // path. (A search changes nothing.)

@@ -9,9 +9,9 @@ namespace twinscan {
 // An ordered map from unique keys to values, kept as a binary search tree.
 //
 // Every map of the library takes its order as a third template parameter, std::less<K> by default
-// (see detail/core/keyOrder.h: an empty comparator type; a transparent one, such as std::less<>, also
-// lets lookups take other types than K). In the default order, keys need < and > and nothing else
-// of an order (no ==), or instead a three-way
+// (see detail/core/keyOrder.h: an empty comparator type; a transparent one, such as std::less<>,
+// also lets lookups take other types than K). In the default order, keys need < and > and nothing
+// else of an order (no ==), or instead a three-way
 // `int compareKeys(const Key&, const Key&)` beside the key type (found by argument-dependent
 // lookup, and then used by every descent), and must be totally ordered:
 // for any two keys exactly one of a < b, a > b or neither holds, "neither" meaning the same key.
@@ -26,6 +26,9 @@ namespace twinscan {
 // std::bad_alloc, and a key's or value's own exception passes through. A call that throws leaves
 // the map as it was (the top-down splay tree's failing lookups and removals excepted: they splay
 // before they know the key is absent, and change the shape but no entry).
+// Every map moves, by construction and by assignment, without throwing: the moved-from map is
+// empty and usable, and keeps its own settings (limits, a rule's parameters and state; SPLAVL's
+// counters start again at 0); a map moved onto itself stays as it is.
 //
 // Costs, for n entries and a height h: AVLTree keeps h within 1.45 log2(n + 2), and its
 // insert, remove and lookups take O(log n) in the worst case. SplayTree and SPLAVL take O(h) for

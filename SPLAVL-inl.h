@@ -37,7 +37,7 @@ SPLAVL<K, V, Compare>& SPLAVL<K, V, Compare>::operator=(SPLAVL&& other) noexcept
 
 template <typename K, typename V, typename Compare>
 int SPLAVL<K, V, Compare>::getHeight() {
-    return twinscan::detail::storedHeight(this->root);
+    return detail::storedHeight(this->root);
 }
 
 // Each counted operation measures first, so it runs wholly in the mode that the measurement
@@ -63,8 +63,8 @@ bool SPLAVL<K, V, Compare>::contains(K key) {
 template <typename K, typename V, typename Compare>
 V SPLAVL<K, V, Compare>::find(K key) {
     countAndMeasure(2);
-    Node* found = this->locateOrThrow(key, twinscan::detail::errorText::splavlFind);
-    V value = twinscan::detail::copyOfValue(found->value);
+    Node* found = this->locateOrThrow(key, detail::errorText::splavlFind);
+    V value = detail::copyOfValue(found->value);
     restructureSearchPath(found);
     resetRatio();
     return value;
@@ -73,7 +73,7 @@ V SPLAVL<K, V, Compare>::find(K key) {
 template <typename K, typename V, typename Compare>
 void SPLAVL<K, V, Compare>::update(K key, V value) {
     countAndMeasure(2);
-    Node* found = this->locateOrThrow(key, twinscan::detail::errorText::splavlUpdate);
+    Node* found = this->locateOrThrow(key, detail::errorText::splavlUpdate);
     found->value = std::move(value);
     restructureSearchPath(found);
     resetRatio();
@@ -88,12 +88,12 @@ void SPLAVL<K, V, Compare>::remove(K key) {
 
 template <typename K, typename V, typename Compare>
 K SPLAVL<K, V, Compare>::getRootKey() {
-    return this->rootKeyOrThrow(twinscan::detail::errorText::splavlRootKey);
+    return this->rootKeyOrThrow(detail::errorText::splavlRootKey);
 }
 
 template <typename K, typename V, typename Compare>
 void SPLAVL<K, V, Compare>::setMaxCount(int maxC) {
-    if (maxC <= 0) throw std::runtime_error(twinscan::detail::errorText::splavlMaxCount);
+    if (maxC <= 0) throw std::runtime_error(detail::errorText::splavlMaxCount);
     maxCount = maxC;
 }
 
@@ -105,11 +105,6 @@ void SPLAVL<K, V, Compare>::setMaxRatio(int maxR) {
 template <typename K, typename V, typename Compare>
 bool SPLAVL<K, V, Compare>::isBalanced() {
     return isBalancedInSubtree(this->root);
-}
-
-template <typename K, typename V, typename Compare>
-std::string SPLAVL<K, V, Compare>::verify() const {
-    return this->treeFault({/*heightsKept=*/true, /*avlBalanced=*/false});
 }
 
 }  // namespace twinscan

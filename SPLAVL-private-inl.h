@@ -22,13 +22,13 @@ void SPLAVL<K, V, Compare>::countAndMeasure(int operations) {
     }
     if (!due) return;
     int height = this->getHeight();
-    currentRatio = twinscan::detail::heightOverLog(height, logOfCurrentSize(this->getSize()));
+    currentRatio = detail::heightOverLog(height, logOfCurrentSize(this->getSize()));
 }
 
 template <typename K, typename V, typename Compare>
 float SPLAVL<K, V, Compare>::logOfCurrentSize(int entries) {
     if (entries != loggedSize) {
-        logOfLoggedSize = twinscan::detail::logOfSize(entries);
+        logOfLoggedSize = detail::logOfSize(entries);
         loggedSize = entries;
     }
     return logOfLoggedSize;
@@ -81,7 +81,7 @@ void SPLAVL<K, V, Compare>::removeFromSubtree(const K& key) {
 
 template <typename K, typename V, typename Compare>
 SPLAVLNode<K, V, Compare>* SPLAVL<K, V, Compare>::containsInSubtree(const K& key) {
-    Node* found = twinscan::detail::locate(&this->root, key, this->path);
+    Node* found = detail::locate(&this->root, key, this->path);
     if (found != nullptr) restructureSearchPath(found);
     return found;
 }
@@ -100,12 +100,12 @@ void SPLAVL<K, V, Compare>::restructureSearchPath(const Node* found) {
 
 template <typename K, typename V, typename Compare>
 bool SPLAVL<K, V, Compare>::isBalancedInSubtree(Node* current) {
-    return twinscan::detail::rootWithinBalance(current);
+    return detail::rootWithinBalance(current);
 }
 
 template <typename K, typename V, typename Compare>
 SPLAVLNode<K, V, Compare>* SPLAVL<K, V, Compare>::balance(Node* current) {
-    return twinscan::detail::balanceNode(current);
+    return detail::balanceNode(current);
 }
 
 }  // namespace twinscan

@@ -2,7 +2,6 @@
 #define TWINSCAN_SPLAVL_H
 
 #include <functional>
-#include <string>
 
 #include "BST.h"
 #include "detail/core/errorTexts.h"
@@ -15,7 +14,7 @@ namespace twinscan {
 // One entry of a SPLAVL, with the height of its subtree in edges (0 for a leaf), kept exact in
 // both modes: the node that every height-keeping map shares. Nodes never leave their map.
 template <typename K, typename V, typename Compare = std::less<K>>
-using SPLAVLNode = twinscan::detail::HeightNode<K, V, twinscan::detail::KeyOrder<K, Compare>>;
+using SPLAVLNode = detail::HeightNode<K, V, detail::KeyOrder<K, Compare>>;
 
 // The hybrid map. In splay mode every successful insertion and search moves its key to the root,
 // one single rotation per level (move-to-root). Every maxCount counted operations (insert and
@@ -24,9 +23,9 @@ using SPLAVLNode = twinscan::detail::HeightNode<K, V, twinscan::detail::KeyOrder
 // through the AVL balance step instead and leave the key where that puts it. A successful insert,
 // find or update ends balance mode again by resetting the ratio to 0.
 template <typename K, typename V, typename Compare = std::less<K>>
-class SPLAVL : public twinscan::detail::TreeMap<K, V, SPLAVLNode<K, V, Compare>,
-                                                twinscan::detail::errorText::splavlGetMax,
-                                                twinscan::detail::errorText::splavlGetMin> {
+class SPLAVL
+    : public detail::TreeMap<K, V, SPLAVLNode<K, V, Compare>, detail::errorText::splavlGetMax,
+                             detail::errorText::splavlGetMin> {
 public:
     // maxCount 1 and maxRatio 1.
     SPLAVL();
@@ -34,8 +33,6 @@ public:
     // (maxR before maxC); both signatures are fixed, so mind the order when passing them on.
     // Taken without any check: an interval of 0 or less measures on every counted operation.
     SPLAVL(int maxC, int maxR);
-    // The map, with its counters and limits, moves; the moved-from map is empty and usable, with
-    // its limits as they were and its counters back at 0.
     SPLAVL(SPLAVL&& other) noexcept;
     SPLAVL& operator=(SPLAVL&& other) noexcept;
 
@@ -54,15 +51,12 @@ public:
     // Whether the root's two subtrees differ in height by at most one; deeper nodes are not looked
     // at.
     bool isBalanced();
-    // The first invariant of the whole tree that does not hold (search order, size, every node
-    // reached once, exact heights), or an empty text. Balance is not promised in either mode.
-    std::string verify() const;
 
 private:
     using Node = SPLAVLNode<K, V, Compare>;
-    using Base = twinscan::detail::TreeMap<K, V, Node, twinscan::detail::errorText::splavlGetMax,
-                                           twinscan::detail::errorText::splavlGetMin>;
-    using Side = twinscan::detail::Side;
+    using Base = detail::TreeMap<K, V, Node, detail::errorText::splavlGetMax,
+                                 detail::errorText::splavlGetMin>;
+    using Side = detail::Side;
 
     int currentCount;
     int maxCount;

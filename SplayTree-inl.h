@@ -56,11 +56,6 @@ K SplayTree<K, V, Compare>::getRootKey() {
     return this->rootKeyOrThrow(twinscan::detail::errorText::splayRootKey);
 }
 
-template <typename K, typename V, typename Compare>
-std::string SplayTree<K, V, Compare>::verify() const {
-    return this->treeFault({/*heightsKept=*/false, /*avlBalanced=*/false});
-}
-
 }  // namespace twinscan
 
 #include "SplayTree-private-inl.h"

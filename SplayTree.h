@@ -2,7 +2,6 @@
 #define TWINSCAN_SPLAYTREE_H
 
 #include <functional>
-#include <string>
 #include <utility>
 
 #include "BST.h"
@@ -13,25 +12,10 @@
 
 namespace twinscan {
 
-// One entry of a SplayTree: no height, balance or parent field. The fields a descent reads come
-// first: the key's prefix, if it has one (keyOrder.h), the links, then the key. Nodes never leave
-// their map.
+// One entry of a SplayTree: keys, values and links, no other field (the node every map that keeps
+// only links shares, detail/core/nodeLinks.h). Nodes never leave their map.
 template <typename K, typename V, typename KeyOrdering = twinscan::detail::KeyOrder<K>>
-class SplayTreeNode : public twinscan::detail::KeyPrefixField<K, KeyOrdering::prefixed> {
-public:
-    using Order = KeyOrdering;  // how the map orders its keys (keyOrder.h)
-    SplayTreeNode* left;
-    SplayTreeNode* right;
-    K key;
-    V value;
-
-    SplayTreeNode(K k, V v)
-        : twinscan::detail::KeyPrefixField<K, KeyOrdering::prefixed>(k),
-          left(nullptr),
-          right(nullptr),
-          key(std::move(k)),
-          value(std::move(v)) {}
-};
+using SplayTreeNode = twinscan::detail::LinkNode<K, V, KeyOrdering>;
 
 // The self-adjusting map. Two rules decide its shape, and both are part of its contract:
 //  - insert splays the new entry to the root with the classic bottom-up steps (zig, zig-zig,
@@ -62,9 +46,6 @@ public:
     // The key that the last successful insertion or search moved to the top. Throws on an empty
     // map.
     K getRootKey();
-    // The first invariant of the whole tree that does not hold (search order, size, every node
-    // reached once), or an empty text.
-    std::string verify() const;
 
 private:
     using Node = SplayTreeNode<K, V, twinscan::detail::KeyOrder<K, Compare>>;

@@ -19,18 +19,10 @@
 #include <utility>
 #include <vector>
 
-#include "AVLTree.h"
-#include "splaying/BottomUpSplayTree.h"
-#include "splaying/ConditionalSplayTree.h"
-#include "splaying/IntermittentSplayTree.h"
-#include "splaying/RandomizedSplayTree.h"
-#include "SPLAVL.h"
-#include "splaying/SemiSplayTree.h"
-#include "SplayTree.h"
-#include "splaying/TopDownSplayTree.h"
 #include "corpusGenerator.h"
 #include "heapCounter.h"
 #include "mapAdapters.h"
+#include "mapList.h"
 
 namespace {
 
@@ -73,25 +65,24 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::vector<std::string> keys = phrases(static_cast<int>(count));
-    const Kind kinds[] = {
-        {"AVLTree", [] { return new AVLTree<std::string, int>(); }},
-        {"SplayTree", [] { return new SplayTree<std::string, int>(); }},
-        {"SPLAVL(251,40)", [] { return new SPLAVL<std::string, int>(251, 40); }},
-        {"BottomUpSplay", [] { return new BottomUpSplayTree<std::string, int>(); }},
-        {"TopDownSplay", [] { return new TopDownSplayTree<std::string, int>(); }},
-        {"SemiSplay", [] { return new SemiSplayTree<std::string, int>(); }},
-        {"Intermittent(2)", [] { return new IntermittentSplayTree<std::string, int>(2); }},
-        {"Conditional(16)", [] { return new ConditionalSplayTree<std::string, int>(16); }},
-        {"Randomized(.5)", [] { return new RandomizedSplayTree<std::string, int>(0.5); }},
-        {"std::map", [] { return new StdMapAdapter(); }},
-    };
+    // Every map of the project's list (support/mapList.h), each with its default parameters but
+    // the hybrid, with the interval and limit of the benchmark; then std::map.
+    std::vector<Kind> kinds;
+    mapList::forEachMap([&kinds](auto kind, const char*, const char* label) {
+        using Map = typename decltype(kind)::template Of<std::string, int>;
+        if constexpr (mapList::isKind<decltype(kind), SPLAVL>)
+            kinds.push_back({"SPLAVL(251,40)", [] { return new Map(251, 40); }});
+        else
+            kinds.push_back({label, [] { return new Map(); }});
+    });
+    kinds.push_back({"std::map", [] { return new StdMapAdapter(); }});
     std::printf("Heap memory per entry, %ld text keys (three words, %.1f bytes on average)\n",
                 count, [&keys] {
                     double total = 0;
                     for (const std::string& key : keys) total += key.size();
                     return total / keys.size();
                 }());
-    std::printf("%-16s %16s %16s %16s\n", "kind", "bytes per entry", "ratio to std::map",
+    std::printf("%-24s %16s %16s %16s\n", "kind", "bytes per entry", "ratio to std::map",
                 "allocations");
     double mapBytes = 0;
     std::vector<std::pair<const char*, std::pair<double, long long>>> rows;
@@ -106,7 +97,7 @@ int main(int argc, char** argv) {
         delete map;
     }
     for (const auto& [name, figures] : rows)
-        std::printf("%-16s %16.1f %15.2fx %16lld\n", name, figures.first, figures.first / mapBytes,
+        std::printf("%-24s %16.1f %15.2fx %16lld\n", name, figures.first, figures.first / mapBytes,
                     figures.second);
     return 0;
 }

@@ -23,15 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "AVLTree.h"
-#include "splaying/BottomUpSplayTree.h"
-#include "splaying/ConditionalSplayTree.h"
-#include "splaying/IntermittentSplayTree.h"
-#include "splaying/RandomizedSplayTree.h"
-#include "SPLAVL.h"
-#include "splaying/SemiSplayTree.h"
-#include "SplayTree.h"
-#include "splaying/TopDownSplayTree.h"
+#include "mapList.h"
 
 namespace {
 
@@ -328,15 +320,10 @@ int main(int argc, char** argv) {
         kinds.emplace_back(kind);
     };
     add(registerKind<std::map>, "std::map");
-    add(registerKind<twinscan::AVLTree>, "AVLTree");
-    add(registerKind<twinscan::SplayTree>, "SplayTree");
-    add(registerKind<twinscan::SPLAVL>, "SPLAVL");
-    add(registerKind<twinscan::BottomUpSplayTree>, "BottomUpSplayTree");
-    add(registerKind<twinscan::TopDownSplayTree>, "TopDownSplayTree");
-    add(registerKind<twinscan::SemiSplayTree>, "SemiSplayTree");
-    add(registerKind<twinscan::IntermittentSplayTree>, "IntermittentSplayTree");
-    add(registerKind<twinscan::ConditionalSplayTree>, "ConditionalSplayTree");
-    add(registerKind<twinscan::RandomizedSplayTree>, "RandomizedSplayTree");
+    // Every map of the project's list (support/mapList.h).
+    mapList::forEachMap([&add](auto kind, const char* name, const char*) {
+        add(registerKind<decltype(kind)::template Of>, name);
+    });
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter(kinds);

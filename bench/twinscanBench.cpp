@@ -31,14 +31,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "splaying/BottomUpSplayTree.h"
-#include "splaying/ConditionalSplayTree.h"
-#include "splaying/IntermittentSplayTree.h"
-#include "splaying/RandomizedSplayTree.h"
-#include "splaying/SemiSplayTree.h"
-#include "splaying/TopDownSplayTree.h"
 #include "corpusGenerator.h"
 #include "mapAdapters.h"
+#include "mapList.h"
 #include "searchDepths.h"
 #include "twinscan.h"
 
@@ -56,19 +51,21 @@ struct Kind {
     std::function<TextMap*()> make;
 };
 
+// Every map of the project's list (support/mapList.h), each with its default parameters but the
+// hybrid, which runs with a limit of 40 and three intervals instead; then the peers.
 std::vector<Kind> kinds() {
-    std::vector<Kind> all = {
-        {"AVLTree", [] { return new AVLTree<std::string, int>(); }},
-        {"SplayTree", [] { return new SplayTree<std::string, int>(); }},
-        {"SPLAVL(1,40)", [] { return new SPLAVL<std::string, int>(1, 40); }},
-        {"SPLAVL(101,40)", [] { return new SPLAVL<std::string, int>(101, 40); }},
-        {"SPLAVL(251,40)", [] { return new SPLAVL<std::string, int>(251, 40); }},
-        {"BottomUpSplayTree", [] { return new BottomUpSplayTree<std::string, int>(); }},
-        {"TopDownSplayTree", [] { return new TopDownSplayTree<std::string, int>(); }},
-        {"SemiSplayTree", [] { return new SemiSplayTree<std::string, int>(); }},
-        {"IntermittentSplay(2)", [] { return new IntermittentSplayTree<std::string, int>(2); }},
-        {"ConditionalSplay(16)", [] { return new ConditionalSplayTree<std::string, int>(16); }},
-        {"RandomizedSplay(.5)", [] { return new RandomizedSplayTree<std::string, int>(0.5); }},
+    std::vector<Kind> all;
+    mapList::forEachMap([&all](auto kind, const char*, const char* label) {
+        using Map = typename decltype(kind)::template Of<std::string, int>;
+        if constexpr (mapList::isKind<decltype(kind), SPLAVL>) {
+            for (int maxCount : {1, 101, 251})
+                all.push_back({"SPLAVL(" + std::to_string(maxCount) + ",40)",
+                               [maxCount] { return new Map(maxCount, 40); }});
+        } else {
+            all.push_back({label, [] { return new Map(); }});
+        }
+    });
+    std::vector<Kind> peers = {
         {"std::map", [] { return new StdMapAdapter(); }},
 #ifdef TWINSCAN_HAVE_BOOST
         {"boost::avl_set", [] { return new BoostAvlSetAdapter(); }},
@@ -78,6 +75,7 @@ std::vector<Kind> kinds() {
         {"absl::btree_map", [] { return new AbslBtreeAdapter(); }},
 #endif
     };
+    all.insert(all.end(), peers.begin(), peers.end());
     return all;
 }
 

@@ -2,7 +2,6 @@
 #define TWINSCAN_SPLAYING_BOTTOMUPSPLAYTREE_H
 
 #include <functional>
-#include <string>
 
 #include "../BST.h"
 #include "../detail/core/errorTexts.h"
@@ -11,49 +10,31 @@
 
 namespace twinscan {
 
-// One entry of a BottomUpSplayTree: keys, values and links, no other field (splayingMap.h). Nodes
+// One entry of a BottomUpSplayTree: keys, values and links, no other field (nodeLinks.h). Nodes
 // never leave their map.
 template <typename K, typename V, typename Compare = std::less<K>>
-using BottomUpSplayTreeNode =
-    twinscan::detail::LinkNode<K, V, twinscan::detail::KeyOrder<K, Compare>>;
+using BottomUpSplayTreeNode = detail::LinkNode<K, V, detail::KeyOrder<K, Compare>>;
 
 // Bottom-up splaying on every access (Sleator and Tarjan 1985): the node an access reaches climbs
-// to the root by zig, zig-zig and zig-zag steps, two levels at a time from below (detail/rules/bottomUpSplaying.h).
-// A hit splays the node found; a miss of contains splays the last node the search reached; an
-// insertion splays the new node; a removal unlinks the node as a plain search tree does (its
-// in-order successor taking its place when it has two children) and then splays the parent of the
-// node that left its place: the bottom-up deletion of Sleator and Tarjan's section 4.
-// Every access costs O(log n) amortized; n accesses in ascending order cost O(n) rotations in all
-// (the sequential access theorem), and an access to one of k keys in use costs O(log k) amortized
-// (the working-set theorem). A single access can still be O(n): ascending insertions build a path.
-// What every splaying map shares (which node each call splays, why a call that throws changes
-// nothing, why getHeight walks the tree) is in detail/core/splayingMap.h.
+// to the root by zig, zig-zig and zig-zag steps, two levels at a time from below
+// (detail/rules/bottomUpSplaying.h). A hit splays the node found; a miss of contains splays the
+// last node the search reached; an insertion splays the new node; a removal unlinks the node as a
+// plain search tree does (its in-order successor taking its place when it has two children) and
+// then splays the parent of the node that left its place: the bottom-up deletion of Sleator and
+// Tarjan's section 4. Every access costs O(log n) amortized; n accesses in ascending order cost
+// O(n) rotations in all (the sequential access theorem), and an access to one of k keys in use
+// costs O(log k) amortized (the working-set theorem). A single access can still be O(n): ascending
+// insertions build a path.
+// What every splaying map shares is in detail/core/splayingMap.h.
 template <typename K, typename V, typename Compare = std::less<K>>
-class BottomUpSplayTree : public twinscan::detail::SplayingMap<
-                              K, V, twinscan::detail::EveryAccess<twinscan::detail::FullSplay>,
-                              twinscan::detail::errorText::bottomUpSplayTexts, Compare> {
+class BottomUpSplayTree
+    : public detail::SplayingMap<K, V, detail::EveryAccess<detail::FullSplay>,
+                                 detail::errorText::bottomUpSplayTexts, Compare> {
 public:
     BottomUpSplayTree() = default;
-    // The moved-from map is empty and usable; both keep the rule's parameters and state.
     BottomUpSplayTree(BottomUpSplayTree&& other) noexcept = default;
     BottomUpSplayTree& operator=(BottomUpSplayTree&& other) noexcept = default;
-
-    // The key at the top of the tree. Throws on an empty map.
-    K getRootKey();
-    // The first invariant of the whole tree that does not hold (search order, size, every node
-    // reached once), or an empty text.
-    std::string verify() const;
 };
-
-template <typename K, typename V, typename Compare>
-K BottomUpSplayTree<K, V, Compare>::getRootKey() {
-    return this->rootKey();
-}
-
-template <typename K, typename V, typename Compare>
-std::string BottomUpSplayTree<K, V, Compare>::verify() const {
-    return this->checkTree();
-}
 
 }  // namespace twinscan
 

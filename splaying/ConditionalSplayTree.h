@@ -2,7 +2,6 @@
 #define TWINSCAN_SPLAYING_CONDITIONALSPLAYTREE_H
 
 #include <functional>
-#include <string>
 
 #include "../BST.h"
 #include "../detail/core/errorTexts.h"
@@ -11,11 +10,10 @@
 
 namespace twinscan {
 
-// One entry of a ConditionalSplayTree: keys, values and links, no other field (splayingMap.h).
+// One entry of a ConditionalSplayTree: keys, values and links, no other field (nodeLinks.h).
 // Nodes never leave their map.
 template <typename K, typename V, typename Compare = std::less<K>>
-using ConditionalSplayTreeNode =
-    twinscan::detail::LinkNode<K, V, twinscan::detail::KeyOrder<K, Compare>>;
+using ConditionalSplayTreeNode = detail::LinkNode<K, V, detail::KeyOrder<K, Compare>>;
 
 // Conditional splaying (Williams, Zobel and Heinz 2001; Lee and Martel 2007): a successful call
 // splays as BottomUpSplayTree does only when the node it would splay lies deeper than the bound (in
@@ -23,34 +21,24 @@ using ConditionalSplayTreeNode =
 // entries near the top stay where they are. The bound is the constructor's; the default, 16, is
 // this library's choice (the depth of a balanced tree of 2^16 entries). An access costs O(log n +
 // b) amortized for a bound b: one that does not splay costs at most b + 1 levels and leaves the
-// shape as it was; one that splays costs what splaying does. A single call can be O(n). What every
-// splaying map shares (which node each call splays, why a call that throws changes nothing, why
-// getHeight walks the tree) is in detail/core/splayingMap.h.
+// shape as it was; one that splays costs what splaying does. A single call can be O(n).
+// What every splaying map shares is in detail/core/splayingMap.h.
 template <typename K, typename V, typename Compare = std::less<K>>
 class ConditionalSplayTree
-    : public twinscan::detail::SplayingMap<K, V, twinscan::detail::DeeperThan,
-                                           twinscan::detail::errorText::conditionalSplayTexts,
-                                           Compare> {
+    : public detail::SplayingMap<K, V, detail::DeeperThan, detail::errorText::conditionalSplayTexts,
+                                 Compare> {
 public:
     // The depth from which an access splays, 0 or more: 16 by default.
     // Throws a std::runtime_error for a value out of range.
     ConditionalSplayTree();
     explicit ConditionalSplayTree(int depthBound);
-    // The moved-from map is empty and usable; both keep the rule's parameters and state.
     ConditionalSplayTree(ConditionalSplayTree&& other) noexcept = default;
     ConditionalSplayTree& operator=(ConditionalSplayTree&& other) noexcept = default;
 
-    // The key at the top of the tree. Throws on an empty map.
-    K getRootKey();
-    // The first invariant of the whole tree that does not hold (search order, size, every node
-    // reached once), or an empty text.
-    std::string verify() const;
-
 private:
-    using Rule = twinscan::detail::DeeperThan;
-    using Base =
-        twinscan::detail::SplayingMap<K, V, twinscan::detail::DeeperThan,
-                                      twinscan::detail::errorText::conditionalSplayTexts, Compare>;
+    using Rule = detail::DeeperThan;
+    using Base = detail::SplayingMap<K, V, detail::DeeperThan,
+                                     detail::errorText::conditionalSplayTexts, Compare>;
 };
 
 template <typename K, typename V, typename Compare>
@@ -59,16 +47,6 @@ ConditionalSplayTree<K, V, Compare>::ConditionalSplayTree() : ConditionalSplayTr
 template <typename K, typename V, typename Compare>
 ConditionalSplayTree<K, V, Compare>::ConditionalSplayTree(int depthBound)
     : Base(Rule(depthBound)) {}
-
-template <typename K, typename V, typename Compare>
-K ConditionalSplayTree<K, V, Compare>::getRootKey() {
-    return this->rootKey();
-}
-
-template <typename K, typename V, typename Compare>
-std::string ConditionalSplayTree<K, V, Compare>::verify() const {
-    return this->checkTree();
-}
 
 }  // namespace twinscan
 

@@ -2,7 +2,6 @@
 #define TWINSCAN_SPLAYING_INTERMITTENTSPLAYTREE_H
 
 #include <functional>
-#include <string>
 
 #include "../BST.h"
 #include "../detail/core/errorTexts.h"
@@ -11,11 +10,10 @@
 
 namespace twinscan {
 
-// One entry of a IntermittentSplayTree: keys, values and links, no other field (splayingMap.h).
+// One entry of an IntermittentSplayTree: keys, values and links, no other field (nodeLinks.h).
 // Nodes never leave their map.
 template <typename K, typename V, typename Compare = std::less<K>>
-using IntermittentSplayTreeNode =
-    twinscan::detail::LinkNode<K, V, twinscan::detail::KeyOrder<K, Compare>>;
+using IntermittentSplayTreeNode = detail::LinkNode<K, V, detail::KeyOrder<K, Compare>>;
 
 // Intermittent splaying (Williams, Zobel and Heinz 2001; Lee and Martel 2007): the k-th, 2k-th, ...
 // successful call (insert, find, update, contains, remove; calls that throw are not counted)
@@ -23,33 +21,23 @@ using IntermittentSplayTreeNode =
 // operation that moves nothing (an insertion leaves its leaf where it hangs). The interval is the
 // constructor's; the default, 2, is this library's choice. No amortized bound holds: the calls
 // between two splays can each reach the bottom of a path, O(n) each.
-// What every splaying map shares (which node each call splays, why a call that throws changes
-// nothing, why getHeight walks the tree) is in detail/core/splayingMap.h.
+// What every splaying map shares is in detail/core/splayingMap.h.
 template <typename K, typename V, typename Compare = std::less<K>>
 class IntermittentSplayTree
-    : public twinscan::detail::SplayingMap<K, V, twinscan::detail::EveryKthAccess,
-                                           twinscan::detail::errorText::intermittentSplayTexts,
-                                           Compare> {
+    : public detail::SplayingMap<K, V, detail::EveryKthAccess,
+                                 detail::errorText::intermittentSplayTexts, Compare> {
 public:
     // The number of calls from one splay to the next, 1 or more: 2 by default.
     // Throws a std::runtime_error for a value out of range.
     IntermittentSplayTree();
     explicit IntermittentSplayTree(int interval);
-    // The moved-from map is empty and usable; both keep the rule's parameters and state.
     IntermittentSplayTree(IntermittentSplayTree&& other) noexcept = default;
     IntermittentSplayTree& operator=(IntermittentSplayTree&& other) noexcept = default;
 
-    // The key at the top of the tree. Throws on an empty map.
-    K getRootKey();
-    // The first invariant of the whole tree that does not hold (search order, size, every node
-    // reached once), or an empty text.
-    std::string verify() const;
-
 private:
-    using Rule = twinscan::detail::EveryKthAccess;
-    using Base =
-        twinscan::detail::SplayingMap<K, V, twinscan::detail::EveryKthAccess,
-                                      twinscan::detail::errorText::intermittentSplayTexts, Compare>;
+    using Rule = detail::EveryKthAccess;
+    using Base = detail::SplayingMap<K, V, detail::EveryKthAccess,
+                                     detail::errorText::intermittentSplayTexts, Compare>;
 };
 
 template <typename K, typename V, typename Compare>
@@ -57,16 +45,6 @@ IntermittentSplayTree<K, V, Compare>::IntermittentSplayTree() : IntermittentSpla
 
 template <typename K, typename V, typename Compare>
 IntermittentSplayTree<K, V, Compare>::IntermittentSplayTree(int interval) : Base(Rule(interval)) {}
-
-template <typename K, typename V, typename Compare>
-K IntermittentSplayTree<K, V, Compare>::getRootKey() {
-    return this->rootKey();
-}
-
-template <typename K, typename V, typename Compare>
-std::string IntermittentSplayTree<K, V, Compare>::verify() const {
-    return this->checkTree();
-}
 
 }  // namespace twinscan
 

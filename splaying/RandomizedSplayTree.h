@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 
 #include "../BST.h"
 #include "../detail/core/errorTexts.h"
@@ -12,11 +11,10 @@
 
 namespace twinscan {
 
-// One entry of a RandomizedSplayTree: keys, values and links, no other field (splayingMap.h). Nodes
+// One entry of a RandomizedSplayTree: keys, values and links, no other field (nodeLinks.h). Nodes
 // never leave their map.
 template <typename K, typename V, typename Compare = std::less<K>>
-using RandomizedSplayTreeNode =
-    twinscan::detail::LinkNode<K, V, twinscan::detail::KeyOrder<K, Compare>>;
+using RandomizedSplayTreeNode = detail::LinkNode<K, V, detail::KeyOrder<K, Compare>>;
 
 // Randomized splaying (Albers and Karpinski 2002): each successful call splays as BottomUpSplayTree
 // does with probability p, and is otherwise a plain search-tree operation that moves nothing. The
@@ -26,53 +24,33 @@ using RandomizedSplayTreeNode =
 // a plain search tree. The default p = 0.5 is this library's choice. For a sequence of calls fixed
 // in advance, an access costs O(log(n) / p) expected amortized: a deep node is splayed within 1/p
 // tries on average, and the splay pays for them. A single call can be O(n).
-// What every splaying map shares (which node each call splays, why a call that throws changes
-// nothing, why getHeight walks the tree) is in detail/core/splayingMap.h.
+// What every splaying map shares is in detail/core/splayingMap.h.
 template <typename K, typename V, typename Compare = std::less<K>>
 class RandomizedSplayTree
-    : public twinscan::detail::SplayingMap<K, V, twinscan::detail::SplayCoin,
-                                           twinscan::detail::errorText::randomizedSplayTexts,
-                                           Compare> {
+    : public detail::SplayingMap<K, V, detail::SplayCoin, detail::errorText::randomizedSplayTexts,
+                                 Compare> {
 public:
     // The chance that a call splays, from 0 to 1, and the generator's seed: 0.5, a fixed seed by
     // default. Throws a std::runtime_error for a value out of range.
     RandomizedSplayTree();
     explicit RandomizedSplayTree(double probability,
-                                 std::uint64_t seed = twinscan::detail::SplayCoin::defaultSeed);
-    // The moved-from map is empty and usable; both keep the rule's parameters and state.
+                                 std::uint64_t seed = detail::SplayCoin::defaultSeed);
     RandomizedSplayTree(RandomizedSplayTree&& other) noexcept = default;
     RandomizedSplayTree& operator=(RandomizedSplayTree&& other) noexcept = default;
 
-    // The key at the top of the tree. Throws on an empty map.
-    K getRootKey();
-    // The first invariant of the whole tree that does not hold (search order, size, every node
-    // reached once), or an empty text.
-    std::string verify() const;
-
 private:
-    using Rule = twinscan::detail::SplayCoin;
-    using Base =
-        twinscan::detail::SplayingMap<K, V, twinscan::detail::SplayCoin,
-                                      twinscan::detail::errorText::randomizedSplayTexts, Compare>;
+    using Rule = detail::SplayCoin;
+    using Base = detail::SplayingMap<K, V, detail::SplayCoin,
+                                     detail::errorText::randomizedSplayTexts, Compare>;
 };
 
 template <typename K, typename V, typename Compare>
 RandomizedSplayTree<K, V, Compare>::RandomizedSplayTree()
-    : RandomizedSplayTree(0.5, twinscan::detail::SplayCoin::defaultSeed) {}
+    : RandomizedSplayTree(0.5, detail::SplayCoin::defaultSeed) {}
 
 template <typename K, typename V, typename Compare>
 RandomizedSplayTree<K, V, Compare>::RandomizedSplayTree(double probability, std::uint64_t seed)
     : Base(Rule(probability, seed)) {}
-
-template <typename K, typename V, typename Compare>
-K RandomizedSplayTree<K, V, Compare>::getRootKey() {
-    return this->rootKey();
-}
-
-template <typename K, typename V, typename Compare>
-std::string RandomizedSplayTree<K, V, Compare>::verify() const {
-    return this->checkTree();
-}
 
 }  // namespace twinscan
 

@@ -2,7 +2,6 @@
 #define TWINSCAN_SPLAYING_SEMISPLAYTREE_H
 
 #include <functional>
-#include <string>
 
 #include "../BST.h"
 #include "../detail/core/errorTexts.h"
@@ -11,10 +10,10 @@
 
 namespace twinscan {
 
-// One entry of a SemiSplayTree: keys, values and links, no other field (splayingMap.h). Nodes never
+// One entry of a SemiSplayTree: keys, values and links, no other field (nodeLinks.h). Nodes never
 // leave their map.
 template <typename K, typename V, typename Compare = std::less<K>>
-using SemiSplayTreeNode = twinscan::detail::LinkNode<K, V, twinscan::detail::KeyOrder<K, Compare>>;
+using SemiSplayTreeNode = detail::LinkNode<K, V, detail::KeyOrder<K, Compare>>;
 
 // Semi-splaying on every access (Sleator and Tarjan 1985, section 5; compared with full splaying by
 // Brinkmann, Degraer and De Loof 2009): the same accesses restructure as in BottomUpSplayTree,
@@ -23,34 +22,15 @@ using SemiSplayTreeNode = twinscan::detail::LinkNode<K, V, twinscan::detail::Key
 // the parent, and the walk stops at the root's child (semiSplaying.h). So the accessed node need
 // not end at the root: getRootKey says which key is there. O(log n) amortized per access, as
 // splaying.
-// What every splaying map shares (which node each call splays, why a call that throws changes
-// nothing, why getHeight walks the tree) is in detail/core/splayingMap.h.
+// What every splaying map shares is in detail/core/splayingMap.h.
 template <typename K, typename V, typename Compare = std::less<K>>
-class SemiSplayTree : public twinscan::detail::SplayingMap<
-                          K, V, twinscan::detail::EveryAccess<twinscan::detail::SemiSplay>,
-                          twinscan::detail::errorText::semiSplayTexts, Compare> {
+class SemiSplayTree : public detail::SplayingMap<K, V, detail::EveryAccess<detail::SemiSplay>,
+                                                 detail::errorText::semiSplayTexts, Compare> {
 public:
     SemiSplayTree() = default;
-    // The moved-from map is empty and usable; both keep the rule's parameters and state.
     SemiSplayTree(SemiSplayTree&& other) noexcept = default;
     SemiSplayTree& operator=(SemiSplayTree&& other) noexcept = default;
-
-    // The key at the top of the tree. Throws on an empty map.
-    K getRootKey();
-    // The first invariant of the whole tree that does not hold (search order, size, every node
-    // reached once), or an empty text.
-    std::string verify() const;
 };
-
-template <typename K, typename V, typename Compare>
-K SemiSplayTree<K, V, Compare>::getRootKey() {
-    return this->rootKey();
-}
-
-template <typename K, typename V, typename Compare>
-std::string SemiSplayTree<K, V, Compare>::verify() const {
-    return this->checkTree();
-}
 
 }  // namespace twinscan
 

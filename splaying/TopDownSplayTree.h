@@ -3,7 +3,6 @@
 
 #include <functional>
 #include <stdexcept>
-#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -68,9 +67,6 @@ public:
 
     // The key at the top: the one the last splay lifted there. Throws on an empty map.
     K getRootKey();
-    // The first invariant of the whole tree that does not hold (search order, size, every node
-    // reached once), or an empty text.
-    std::string verify() const;
 
     // Whether this key and value type get the one-pass walk, which compares as it relinks.
     static constexpr bool splaysInOnePass =
@@ -186,11 +182,6 @@ void TopDownSplayTree<K, V, Compare>::remove(K key) {
 template <typename K, typename V, typename Compare>
 K TopDownSplayTree<K, V, Compare>::getRootKey() {
     return this->rootKeyOrThrow(twinscan::detail::errorText::topDownSplayRootKey);
-}
-
-template <typename K, typename V, typename Compare>
-std::string TopDownSplayTree<K, V, Compare>::verify() const {
-    return this->treeFault({/*heightsKept=*/false, /*avlBalanced=*/false});
 }
 
 template <typename K, typename V, typename Compare>

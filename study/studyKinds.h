@@ -5,25 +5,17 @@
 // (timed, and checked call by call) and with counting keys (checked and counted), over integers or
 // texts, so a kind is the four ways to make an empty map of it, all behind BST<K, int>.
 //
-// studyKinds() is the list the study runs, one line per map. A new map of this library that
-// offers BST<K, int> and a default constructor is one line there: treeKind<NewTree>("NewTree").
+// studyKinds() is the list the study runs: this library's maps from the project's list of them
+// (support/mapList.h), so a new map of this library is one line there; then the peers.
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "AVLTree.h"
-#include "splaying/BottomUpSplayTree.h"
-#include "splaying/ConditionalSplayTree.h"
-#include "splaying/IntermittentSplayTree.h"
-#include "splaying/RandomizedSplayTree.h"
-#include "SPLAVL.h"
-#include "splaying/SemiSplayTree.h"
-#include "SplayTree.h"
-#include "splaying/TopDownSplayTree.h"
 #include "countedKeys.h"
 #include "countingView.h"
 #include "mapAdapters.h"
+#include "mapList.h"
 
 struct Kind {
     std::string name;
@@ -76,23 +68,17 @@ inline const char* referencePeer() {
     return "std::map+pool";
 }
 
-// Every map the study runs, AVLTree first (every ratio is to it). The peers come twice: as they
-// allocate by default (a heap block per node), and with "+pool", a pool of the map's own like the
-// one this library's maps keep (support/mapAdapters.h).
+// Every map the study runs, AVLTree first (every ratio is to it): this library's maps, each with
+// its default parameters, and the hybrid also with an interval of 101 and a limit of 40. The peers
+// come twice: as they allocate by default (a heap block per node), and with "+pool", a pool of the
+// map's own like the one this library's maps keep (support/mapAdapters.h).
 inline std::vector<Kind> studyKinds() {
-    return {
-        treeKind<AVLTree>("AVLTree"),
-        treeKind<SplayTree>("SplayTree"),
-        hybridKind(1, 1),
-        hybridKind(101, 40),
-        // This library's further maps: the splaying rules of the literature, each with its
-        // default parameter.
-        treeKind<BottomUpSplayTree>("BottomUpSplayTree"),
-        treeKind<TopDownSplayTree>("TopDownSplayTree"),
-        treeKind<SemiSplayTree>("SemiSplayTree"),
-        treeKind<IntermittentSplayTree>("IntermittentSplayTree(2)"),
-        treeKind<ConditionalSplayTree>("ConditionalSplayTree(16)"),
-        treeKind<RandomizedSplayTree>("RandomizedSplayTree(0.5)"),
+    std::vector<Kind> kinds;
+    mapList::forEachMap([&kinds](auto kind, const char*, const char* label) {
+        kinds.push_back(treeKind<decltype(kind)::template Of>(label));
+        if constexpr (mapList::isKind<decltype(kind), SPLAVL>) kinds.push_back(hybridKind(101, 40));
+    });
+    std::vector<Kind> peers = {
         peerKind<StdMapOf>("std::map"),
         peerKind<PooledStdMapOf>("std::map+pool"),
 #ifdef TWINSCAN_HAVE_BOOST
@@ -106,6 +92,8 @@ inline std::vector<Kind> studyKinds() {
         peerKind<PooledAbslBtreeOf>("absl::btree_map+pool"),
 #endif
     };
+    kinds.insert(kinds.end(), peers.begin(), peers.end());
+    return kinds;
 }
 
 #endif

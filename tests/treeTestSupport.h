@@ -10,32 +10,16 @@
 #include <stdexcept>
 #include <string>
 
-#include "AVLTree.h"
 #include "BST.h"
-#include "splaying/BottomUpSplayTree.h"
-#include "splaying/ConditionalSplayTree.h"
-#include "splaying/IntermittentSplayTree.h"
-#include "splaying/RandomizedSplayTree.h"
-#include "SPLAVL.h"
-#include "splaying/SemiSplayTree.h"
-#include "SplayTree.h"
-#include "splaying/TopDownSplayTree.h"
+#include "detail/core/treeMap.h"
 #include "mapReadings.h"
 
 // The library map's own check of its whole tree (verify), through the interface: empty when every
 // invariant holds, or when the map is none of the library's.
 template <typename K, typename V>
-std::string treeFaultOf(BST<K, V>& map) {
-    if (auto* avl = dynamic_cast<AVLTree<K, V>*>(&map)) return avl->verify();
-    if (auto* splay = dynamic_cast<SplayTree<K, V>*>(&map)) return splay->verify();
-    if (auto* hybrid = dynamic_cast<SPLAVL<K, V>*>(&map)) return hybrid->verify();
-    if (auto* m = dynamic_cast<BottomUpSplayTree<K, V>*>(&map)) return m->verify();
-    if (auto* m = dynamic_cast<TopDownSplayTree<K, V>*>(&map)) return m->verify();
-    if (auto* m = dynamic_cast<SemiSplayTree<K, V>*>(&map)) return m->verify();
-    if (auto* m = dynamic_cast<IntermittentSplayTree<K, V>*>(&map)) return m->verify();
-    if (auto* m = dynamic_cast<ConditionalSplayTree<K, V>*>(&map)) return m->verify();
-    if (auto* m = dynamic_cast<RandomizedSplayTree<K, V>*>(&map)) return m->verify();
-    return {};
+std::string verifyMap(BST<K, V>& map) {
+    auto* checked = dynamic_cast<twinscan::detail::CheckedMap<K, V>*>(&map);
+    return checked != nullptr ? checked->verify() : std::string();
 }
 
 // Everything a map shows without changing: size, height and the four traversals. Taking one also
@@ -48,7 +32,7 @@ struct Snapshot {
 
     explicit Snapshot(BST<K, V>& map) : size(map.getSize()), height(map.getHeight()) {
         traversals.read(map);
-        std::string fault = treeFaultOf(map);
+        std::string fault = verifyMap(map);
         EXPECT_TRUE(fault.empty()) << "the tree is broken: " << fault;
     }
 

@@ -2,8 +2,8 @@
 #define TWINSCAN_ATTACHANDREMOVE_H
 
 // The two changes of membership that every map makes the same way: a new leaf hung where its key
-// belongs, and the search-tree removal splice. All key comparisons, and the allocation, happen during
-// the descent, before the first link changes; so a call that throws leaves the tree as it was.
+// belongs, and the search-tree removal splice. Both keep the rule of every descent (treePath.h):
+// nothing changes until the comparisons and the allocation are done.
 
 #include <utility>
 
@@ -13,6 +13,17 @@
 
 namespace twinscan::detail {
 
+// Hangs a new leaf, made in `nodes`, in the empty `link`, counts it and returns it. The allocation
+// and the copies come before the link changes.
+template <typename Node, typename K, typename V>
+Node* hangLeaf(Node** link, K&& key, V&& value, int& size, NodePool<Node>& nodes) {
+    Node* added = nodes.create(std::forward<K>(key), std::forward<V>(value));
+    *link = added;
+    countLinkWrites(1);
+    ++size;
+    return added;
+}
+
 // Hangs a new leaf, made in `nodes`, where the key belongs and returns it, leaving in `path` the
 // steps from the top down to the leaf's parent, for the map to repair. Returns null, with nothing
 // changed, when the key is present already.
@@ -21,11 +32,7 @@ Node* attachLeaf(Node** top, K&& key, V&& value, TreePath<Node>& path, int& size
                  NodePool<Node>& nodes) {
     Node** link = descend(top, key, path);
     if (*link != nullptr) return nullptr;
-    Node* added = nodes.create(std::forward<K>(key), std::forward<V>(value));
-    *link = added;
-    countLinkWrites(1);
-    ++size;
-    return added;
+    return hangLeaf(link, std::forward<K>(key), std::forward<V>(value), size, nodes);
 }
 
 // Search-tree removal. A node with two children is replaced by its in-order successor's node

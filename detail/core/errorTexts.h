@@ -55,99 +55,27 @@ struct MapTexts {
     const char* rootKey;
 };
 
-inline constexpr char bottomUpSplayInsert[] =
-    "BottomUpSplayTree::insert called on key already in tree.";
-inline constexpr char bottomUpSplayUpdate[] =
-    "BottomUpSplayTree::update called on key not in tree.";
-inline constexpr char bottomUpSplayFind[] = "BottomUpSplayTree::find called on key not in tree.";
-inline constexpr char bottomUpSplayRemove[] =
-    "BottomUpSplayTree::remove called on key not in tree.";
-inline constexpr char bottomUpSplayGetMax[] = "BottomUpSplayTree::getMax called on an empty tree.";
-inline constexpr char bottomUpSplayGetMin[] = "BottomUpSplayTree::getMin called on an empty tree.";
-inline constexpr char bottomUpSplayRootKey[] =
-    "BottomUpSplayTree::getRootKey called on an empty tree.";
-inline constexpr MapTexts bottomUpSplayTexts = {
-    bottomUpSplayInsert, bottomUpSplayUpdate, bottomUpSplayFind,   bottomUpSplayRemove,
-    bottomUpSplayGetMax, bottomUpSplayGetMin, bottomUpSplayRootKey};
+// The texts of one splaying map, `Map` being its class name: "Map::insert called on key already in
+// tree." and so on, each the class name followed by the operation's fixed tail (literals joined at
+// compile time), as `prefix`Insert ... `prefix`RootKey, and all of them as `prefix`Texts.
+#define TWINSCAN_SPLAYING_MAP_TEXTS(prefix, Map)                                               \
+    inline constexpr char prefix##Insert[] = #Map "::insert called on key already in tree.";   \
+    inline constexpr char prefix##Update[] = #Map "::update called on key not in tree.";       \
+    inline constexpr char prefix##Find[] = #Map "::find called on key not in tree.";           \
+    inline constexpr char prefix##Remove[] = #Map "::remove called on key not in tree.";       \
+    inline constexpr char prefix##GetMax[] = #Map "::getMax called on an empty tree.";         \
+    inline constexpr char prefix##GetMin[] = #Map "::getMin called on an empty tree.";         \
+    inline constexpr char prefix##RootKey[] = #Map "::getRootKey called on an empty tree.";    \
+    inline constexpr MapTexts prefix##Texts = {prefix##Insert, prefix##Update, prefix##Find,   \
+                                               prefix##Remove, prefix##GetMax, prefix##GetMin, \
+                                               prefix##RootKey};
 
-inline constexpr char topDownSplayInsert[] =
-    "TopDownSplayTree::insert called on key already in tree.";
-inline constexpr char topDownSplayUpdate[] = "TopDownSplayTree::update called on key not in tree.";
-inline constexpr char topDownSplayFind[] = "TopDownSplayTree::find called on key not in tree.";
-inline constexpr char topDownSplayRemove[] = "TopDownSplayTree::remove called on key not in tree.";
-inline constexpr char topDownSplayGetMax[] = "TopDownSplayTree::getMax called on an empty tree.";
-inline constexpr char topDownSplayGetMin[] = "TopDownSplayTree::getMin called on an empty tree.";
-inline constexpr char topDownSplayRootKey[] =
-    "TopDownSplayTree::getRootKey called on an empty tree.";
-inline constexpr MapTexts topDownSplayTexts = {
-    topDownSplayInsert, topDownSplayUpdate, topDownSplayFind,   topDownSplayRemove,
-    topDownSplayGetMax, topDownSplayGetMin, topDownSplayRootKey};
-
-inline constexpr char semiSplayInsert[] = "SemiSplayTree::insert called on key already in tree.";
-inline constexpr char semiSplayUpdate[] = "SemiSplayTree::update called on key not in tree.";
-inline constexpr char semiSplayFind[] = "SemiSplayTree::find called on key not in tree.";
-inline constexpr char semiSplayRemove[] = "SemiSplayTree::remove called on key not in tree.";
-inline constexpr char semiSplayGetMax[] = "SemiSplayTree::getMax called on an empty tree.";
-inline constexpr char semiSplayGetMin[] = "SemiSplayTree::getMin called on an empty tree.";
-inline constexpr char semiSplayRootKey[] = "SemiSplayTree::getRootKey called on an empty tree.";
-inline constexpr MapTexts semiSplayTexts = {semiSplayInsert, semiSplayUpdate, semiSplayFind,
-                                            semiSplayRemove, semiSplayGetMax, semiSplayGetMin,
-                                            semiSplayRootKey};
-
-inline constexpr char intermittentSplayInsert[] =
-    "IntermittentSplayTree::insert called on key already in tree.";
-inline constexpr char intermittentSplayUpdate[] =
-    "IntermittentSplayTree::update called on key not in tree.";
-inline constexpr char intermittentSplayFind[] =
-    "IntermittentSplayTree::find called on key not in tree.";
-inline constexpr char intermittentSplayRemove[] =
-    "IntermittentSplayTree::remove called on key not in tree.";
-inline constexpr char intermittentSplayGetMax[] =
-    "IntermittentSplayTree::getMax called on an empty tree.";
-inline constexpr char intermittentSplayGetMin[] =
-    "IntermittentSplayTree::getMin called on an empty tree.";
-inline constexpr char intermittentSplayRootKey[] =
-    "IntermittentSplayTree::getRootKey called on an empty tree.";
-inline constexpr MapTexts intermittentSplayTexts = {
-    intermittentSplayInsert, intermittentSplayUpdate, intermittentSplayFind,
-    intermittentSplayRemove, intermittentSplayGetMax, intermittentSplayGetMin,
-    intermittentSplayRootKey};
-
-inline constexpr char conditionalSplayInsert[] =
-    "ConditionalSplayTree::insert called on key already in tree.";
-inline constexpr char conditionalSplayUpdate[] =
-    "ConditionalSplayTree::update called on key not in tree.";
-inline constexpr char conditionalSplayFind[] =
-    "ConditionalSplayTree::find called on key not in tree.";
-inline constexpr char conditionalSplayRemove[] =
-    "ConditionalSplayTree::remove called on key not in tree.";
-inline constexpr char conditionalSplayGetMax[] =
-    "ConditionalSplayTree::getMax called on an empty tree.";
-inline constexpr char conditionalSplayGetMin[] =
-    "ConditionalSplayTree::getMin called on an empty tree.";
-inline constexpr char conditionalSplayRootKey[] =
-    "ConditionalSplayTree::getRootKey called on an empty tree.";
-inline constexpr MapTexts conditionalSplayTexts = {
-    conditionalSplayInsert, conditionalSplayUpdate, conditionalSplayFind,   conditionalSplayRemove,
-    conditionalSplayGetMax, conditionalSplayGetMin, conditionalSplayRootKey};
-
-inline constexpr char randomizedSplayInsert[] =
-    "RandomizedSplayTree::insert called on key already in tree.";
-inline constexpr char randomizedSplayUpdate[] =
-    "RandomizedSplayTree::update called on key not in tree.";
-inline constexpr char randomizedSplayFind[] =
-    "RandomizedSplayTree::find called on key not in tree.";
-inline constexpr char randomizedSplayRemove[] =
-    "RandomizedSplayTree::remove called on key not in tree.";
-inline constexpr char randomizedSplayGetMax[] =
-    "RandomizedSplayTree::getMax called on an empty tree.";
-inline constexpr char randomizedSplayGetMin[] =
-    "RandomizedSplayTree::getMin called on an empty tree.";
-inline constexpr char randomizedSplayRootKey[] =
-    "RandomizedSplayTree::getRootKey called on an empty tree.";
-inline constexpr MapTexts randomizedSplayTexts = {
-    randomizedSplayInsert, randomizedSplayUpdate, randomizedSplayFind,   randomizedSplayRemove,
-    randomizedSplayGetMax, randomizedSplayGetMin, randomizedSplayRootKey};
+TWINSCAN_SPLAYING_MAP_TEXTS(bottomUpSplay, BottomUpSplayTree)
+TWINSCAN_SPLAYING_MAP_TEXTS(topDownSplay, TopDownSplayTree)
+TWINSCAN_SPLAYING_MAP_TEXTS(semiSplay, SemiSplayTree)
+TWINSCAN_SPLAYING_MAP_TEXTS(intermittentSplay, IntermittentSplayTree)
+TWINSCAN_SPLAYING_MAP_TEXTS(conditionalSplay, ConditionalSplayTree)
+TWINSCAN_SPLAYING_MAP_TEXTS(randomizedSplay, RandomizedSplayTree)
 
 // The parameters that the partly splaying maps check.
 inline constexpr char intermittentSplayInterval[] =

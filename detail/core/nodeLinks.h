@@ -2,11 +2,14 @@
 #define TWINSCAN_NODELINKS_H
 
 // What every binary search tree of the library reads of a node, over any node type with the fields
-// left, right, key and value: the side a descent goes on, the child on a side, and the prefetch of
-// both children that every descent issues before it compares.
+// left, right, key and value: the side a descent goes on, the child on a side, a stored height,
+// and the prefetch of both children that every descent issues before it compares. Also the node
+// of the maps that keep nothing but links.
 
 #include <type_traits>
 #include <utility>
+
+#include "keyOrder.h"
 
 namespace twinscan::detail {
 
@@ -25,6 +28,47 @@ template <typename Node, typename = void>
 struct NodeKeepsHeight : std::false_type {};
 template <typename Node>
 struct NodeKeepsHeight<Node, std::void_t<decltype(std::declval<Node&>().height)>> : std::true_type {
+};
+
+// A stored height, -1 for a missing child; the height of a node over children of the given
+// heights, one more than the taller one's; and the AVL limit on their difference.
+template <typename Node>
+int storedHeight(const Node* node) {
+    return node != nullptr ? node->height : -1;
+}
+constexpr int heightAbove(int leftHeight, int rightHeight) {
+    return (leftHeight < rightHeight ? rightHeight : leftHeight) + 1;
+}
+// Whether subtrees of the given heights are within AVL balance: they differ by at most one.
+constexpr bool withinBalance(int leftHeight, int rightHeight) {
+    return leftHeight - rightHeight >= -1 && leftHeight - rightHeight <= 1;
+}
+
+// What every node has, in the order a descent reads it: the key's prefix, if it has one
+// (keyOrder.h), the links, then the key and the value. `Node`, the node type itself, derives from
+// it and adds what its map keeps besides (HeightNode, ../rules/heightBalance.h), or nothing.
+template <typename Node, typename K, typename V, typename KeyOrdering>
+class NodeFields : public KeyPrefixField<K, KeyOrdering::prefixed> {
+public:
+    using Order = KeyOrdering;  // how the map orders its keys (keyOrder.h)
+    Node* left;
+    Node* right;
+    K key;
+    V value;
+
+    NodeFields(K k, V v)
+        : KeyPrefixField<K, KeyOrdering::prefixed>(k),
+          left(nullptr),
+          right(nullptr),
+          key(std::move(k)),
+          value(std::move(v)) {}
+};
+
+// One entry of a map that keeps only links: no height, balance or parent field.
+template <typename K, typename V, typename KeyOrdering = KeyOrder<K>>
+class LinkNode : public NodeFields<LinkNode<K, V, KeyOrdering>, K, V, KeyOrdering> {
+public:
+    using NodeFields<LinkNode, K, V, KeyOrdering>::NodeFields;
 };
 
 template <typename Node>

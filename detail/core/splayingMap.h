@@ -21,16 +21,12 @@
 //    left its place is splayed).
 // getMin, getMax, getSize, getHeight and the traversals splay nothing.
 //
-// Failing calls: insert of a key present and find, update or remove of a key absent throw before
-// anything changes, so they restructure nothing; a comparison, copy, assignment or allocation that
-// throws does so during the descent or before the first link changes. So every call that throws
-// leaves the map as it was, its rule's state included (the rule is asked only once a call has
-// succeeded as far as its entries go).
+// A call that throws leaves the map as it was (BST.h), its rule's state included: the rule is asked
+// only once a call has succeeded as far as its entries go.
 //
 // getHeight walks the whole tree, O(n): a stored height would cost every rotation the heights of
 // the three subtrees it moves, memory that splaying otherwise never reads.
 
-#include <string>
 #include <utility>
 
 #include "errorTexts.h"
@@ -42,25 +38,6 @@
 
 namespace twinscan::detail {
 
-// One entry of a splaying map: no height, balance or parent field. The fields a descent reads come
-// first: the key's prefix, if it has one (keyOrder.h), the links, then the key.
-template <typename K, typename V, typename KeyOrdering = KeyOrder<K>>
-class LinkNode : public KeyPrefixField<K, KeyOrdering::prefixed> {
-public:
-    using Order = KeyOrdering;  // how the map orders its keys (keyOrder.h)
-    LinkNode* left;
-    LinkNode* right;
-    K key;
-    V value;
-
-    LinkNode(K k, V v)
-        : KeyPrefixField<K, KeyOrdering::prefixed>(k),
-          left(nullptr),
-          right(nullptr),
-          key(std::move(k)),
-          value(std::move(v)) {}
-};
-
 // The rule of classic splaying: every access restructures, by `How`.
 template <typename How>
 struct EveryAccess {
@@ -70,6 +47,8 @@ struct EveryAccess {
 
 // `Rule` offers `splaysAt(depth)`, asked once per successful call with the depth of the node the
 // call would splay (and free to count or draw on it), and `Rule::Restructure::from(path, depth)`.
+// A call that the rule does not splay is a plain search-tree operation: a lookup changes nothing,
+// an insertion leaves its leaf where it hangs, a removal only unlinks.
 template <typename K, typename V, typename Rule, const errorText::MapTexts& texts,
           typename Compare = std::less<K>>
 class SplayingMap
@@ -109,13 +88,16 @@ public:
             });
     }
 
+    // The key at the top of the tree. Throws on an empty map.
+    K getRootKey() { return this->rootKeyOrThrow(texts.rootKey); }
+
 protected:
     using Node = LinkNode<K, V, KeyOrder<K, Compare>>;
     using Base = TreeMap<K, V, Node, texts.getMax, texts.getMin>;
 
     SplayingMap() = default;
     explicit SplayingMap(Rule r) : rule(std::move(r)) {}
-    // The tree moves; both maps keep the rule as it stands (its parameters and its state).
+    // Moves as BST.h says: the tree moves, and both maps keep the rule as it stands.
     SplayingMap(SplayingMap&& other) noexcept : Base(std::move(other)), rule(other.rule) {}
     SplayingMap& operator=(SplayingMap&& other) noexcept {
         if (this != &other) {
@@ -129,11 +111,6 @@ protected:
     // restructure from their node, as find and insert do.
     void afterAccess(const Node*) override { restructureFrom(this->path.depth()); }
     void afterAttach(const Node*) override { restructureFrom(this->path.depth()); }
-
-    K rootKey() const { return this->rootKeyOrThrow(texts.rootKey); }
-    std::string checkTree() const {
-        return this->treeFault({/*heightsKept=*/false, /*avlBalanced=*/false});
-    }
 
     Rule rule;
 

@@ -20,11 +20,6 @@ struct TreeRules {
     bool avlBalanced;  // every node's subtrees differ in height by at most one
 };
 
-template <typename Node>
-int checkedHeight(const Node* node) {
-    return node != nullptr ? node->height : -1;
-}
-
 // The first fault of one node on its own: its key's prefix, and, where the rules keep them, its
 // height and balance. Empty when there is none.
 template <typename Node>
@@ -34,11 +29,11 @@ std::string nodeFault(const Node* node, TreeRules rules) {
             return "a node's key prefix is not its key's";
     }
     if constexpr (NodeKeepsHeight<Node>::value) {
-        int left = checkedHeight(node->left);
-        int right = checkedHeight(node->right);
-        if (rules.heightsKept && node->height != (left > right ? left : right) + 1)
+        int left = storedHeight(node->left);
+        int right = storedHeight(node->right);
+        if (rules.heightsKept && node->height != heightAbove(left, right))
             return "a node's stored height is not one more than its taller child's";
-        if (rules.avlBalanced && (left - right < -1 || left - right > 1))
+        if (rules.avlBalanced && !withinBalance(left, right))
             return "a node's subtrees differ in height by more than one";
     }
     return {};
@@ -49,7 +44,7 @@ std::string nodeFault(const Node* node, TreeRules rules) {
 // (a cycle or a shared subtree is found as a node count past the size), and every node sound by
 // `nodeFault`.
 template <typename Node>
-std::string treeFault(const Node* root, int size, TreeRules rules) {
+std::string verify(const Node* root, int size, TreeRules rules) {
     std::vector<const Node*> ancestors;  // whose left subtree the in-order walk is in
     const Node* previous = nullptr;
     const Node* current = root;

@@ -3,8 +3,8 @@
 
 // What every map of the library has, written once: the root, the size, the node pool, the recorded
 // path, the size and emptiness queries, the smallest and largest keys, the four traversals, the
-// teardown, the moves and the whole-tree check. A map derives from it and adds only its rule: how
-// it inserts, searches, removes and what a search does to the shape.
+// teardown, the moves and the whole-tree check (treeCheck.h). A map derives from it and adds only
+// its rule: how it inserts, searches, removes and what a search does to the shape.
 //
 // The root is held in one way only: every operation works through its link, `&root`, which the
 // descent records as the first step of the path.
@@ -25,9 +25,23 @@
 
 namespace twinscan::detail {
 
-// `emptyMaxText` and `emptyMinText` are the map's own texts for getMax and getMin on an empty map.
-template <typename K, typename V, typename Node, const char* emptyMaxText, const char* emptyMinText>
-class TreeMap : public BST<K, V> {
+// The interface as every map of the library implements it, with the check of its whole tree: so a
+// test, a model or a fuzzer holding any of the maps through the interface can check it.
+template <typename K, typename V>
+class CheckedMap : public BST<K, V> {
+public:
+    // The first invariant of the whole tree that does not hold, or an empty text: search order,
+    // the size, every node reached once, and what the map's rule keeps in its nodes (exact heights
+    // in the maps that store them; AVL balance in AVLTree, the one map that promises it).
+    virtual std::string verify() const = 0;
+};
+
+// `emptyMaxText` and `emptyMinText` are the map's own texts for getMax and getMin on an empty map;
+// `balanced` says whether the map promises AVL balance of every node (its whole-tree check then
+// checks it).
+template <typename K, typename V, typename Node, const char* emptyMaxText, const char* emptyMinText,
+          bool balanced = false>
+class TreeMap : public CheckedMap<K, V> {
 protected:
     // A lookup by another type than the key type, for a transparent order.
     template <typename Q>
@@ -38,6 +52,10 @@ public:
     ~TreeMap() override { traverseAndDelete(root); }
     TreeMap(const TreeMap&) = delete;
     TreeMap& operator=(const TreeMap&) = delete;
+
+    std::string verify() const final {
+        return detail::verify(root, size, {NodeKeepsHeight<Node>::value, balanced});
+    }
 
     int getSize() override { return size; }
     bool isEmpty() override { return size == 0; }
@@ -164,8 +182,7 @@ public:
 
 protected:
     TreeMap() = default;
-    // The moved-from map is empty and usable, and keeps nothing of what it held: its nodes' blocks
-    // and its path's storage go with the tree. A map moved onto itself stays as it is.
+    // Moves as BST.h says; the nodes' blocks and the path's storage go with the tree.
     TreeMap(TreeMap&& other) noexcept
         : size(std::exchange(other.size, 0)),
           root(std::exchange(other.root, nullptr)),
@@ -234,19 +251,12 @@ protected:
             return false;
         }
         beforeAttach();
-        Node* added = nodes.create(std::move(key), std::move(value));
-        *link = added;
-        countLinkWrites(1);
-        ++size;
-        afterAttach(added);
+        afterAttach(hangLeaf(link, std::move(key), std::move(value), size, nodes));
         return true;
     }
 
     virtual void beforeAssign() {}
     virtual void beforeAttach() {}
-
-    // The first invariant of the whole tree that does not hold, or an empty text (treeCheck.h).
-    std::string treeFault(TreeRules rules) const { return detail::treeFault(root, size, rules); }
 
     K getMaxInSubtree(Node* current) { return rightmostKey(current); }
     K getMinInSubtree(Node* current) { return leftmostKey(current); }

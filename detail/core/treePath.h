@@ -114,8 +114,17 @@ private:
     Step* usedEnd = nullptr;
     Node** stopLink = nullptr;
 
-    // Makes room for one more step after `cursor`, the next free one, and returns where that
-    // cursor is now. Only a descent grows the path, before anything has changed.
+    // Records `step` at `cursor`, the next free step, and moves the cursor past it; when the
+    // storage is full (`cursor` at `limit`), grows it first and moves both to where they are now.
+    // Only a descent grows the path, before anything has changed.
+    void push(Step*& cursor, Step*& limit, Step step) {
+        if (cursor == limit) {
+            cursor = grow(cursor);
+            limit = steps.data() + steps.size();
+        }
+        *cursor++ = step;
+    }
+    // Doubles the storage (64 steps at first) and returns where `cursor` stands in it now.
     Step* grow(Step* cursor) {
         std::size_t used = static_cast<std::size_t>(cursor - steps.data());
         steps.resize(steps.empty() ? 64 : 2 * steps.size());
@@ -142,12 +151,8 @@ Node** descend(Node** top, const K& key, TreePath<Node>& path) {
         prefetchChildren(node);
         int order = sought.orderAt(node);
         if (order == 0) break;
-        if (cursor == limit) {
-            cursor = path.grow(cursor);
-            limit = path.steps.data() + path.steps.size();
-        }
         Side side = order < 0 ? Side::left : Side::right;
-        *cursor++ = {link, side};
+        path.push(cursor, limit, {link, side});
         link = &childOn(node, side);
     }
     path.usedEnd = cursor;
@@ -177,11 +182,7 @@ Node** descendToSuccessor(Node** link, TreePath<Node>& path) {
     PathStep<Node>* limit = path.steps.data() + path.steps.size();
     Side side = Side::right;
     do {
-        if (cursor == limit) {
-            cursor = path.grow(cursor);
-            limit = path.steps.data() + path.steps.size();
-        }
-        *cursor++ = {link, side};
+        path.push(cursor, limit, {link, side});
         link = &childOn(*link, side);
         side = Side::left;
     } while ((*link)->left != nullptr);

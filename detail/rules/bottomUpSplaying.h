@@ -1,5 +1,5 @@
-#ifndef TWINSCAN_SPLAYING_H
-#define TWINSCAN_SPLAYING_H
+#ifndef TWINSCAN_BOTTOMUPSPLAYING_H
+#define TWINSCAN_BOTTOMUPSPLAYING_H
 
 // The splay step, bottom-up (classic splaying): the node that a recorded path leads to climbs two
 // levels at a time, by a zig-zig or a zig-zag step at each grandparent, and by one single rotation
@@ -35,14 +35,11 @@ Node* zigZig(Node* top, Side side, Upkeep upkeep) {
     return rotateUp(rotateUp(top, side, upkeep), side, upkeep);
 }
 
-// One splay step at a grandparent: the grandchild reached by `first` and then `second` comes to the
-// top of its subtree, by zig-zig when the sides are alike and by zig-zag (the double rotation) when
-// they differ.
-template <typename Node, typename Upkeep>
-Node* splayGrandchildUp(Node* top, Side first, Side second, Upkeep upkeep) {
-    if (first == second) return zigZig(top, first, upkeep);
-    return rotateGrandchildUp(top, first, upkeep);
-}
+// Splaying is written twice, on purpose, with the same shapes: `splayToTop` takes each step as a
+// call, so that SplayTree's insertion can splay by the rotations its contract names (zig, zig-zig
+// and zig-zag, one call each, with their assertions); `splayFromDepth`, below, fuses the steps for
+// the maps whose rules only need the shape, and is the one that time is spent in. A test splays
+// every depth of random trees both ways and compares the trees.
 
 // Splays the node that `path` leads to up to the top: from below, `twoLevels(grandparent, first,
 // second)` at each grandparent, and `oneLevel(top, side)` at the top when the node has become its
@@ -71,7 +68,7 @@ void splayToTop(TreePath<Node>& path, TwoLevels twoLevels, OneLevel oneLevel) {
 // step to the next, each step reads its parent and grandparent from their links and writes only
 // the links that end up changed, and the link at the top is written once, at the end. Each
 // lowered node is refreshed as it goes down, x once it has arrived. The shapes are those of
-// splayGrandchildUp and rotateUp applied step by step.
+// splayToTop with zigZig, rotateGrandchildUp and rotateUp as its steps.
 template <typename Node, typename Upkeep>
 void splayFromDepth(TreePath<Node>& path, int depth, Upkeep upkeep) {
     assert(depth <= path.depth() && "the splayed node lies on the recorded path");

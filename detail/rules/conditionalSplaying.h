@@ -2,10 +2,8 @@
 #define TWINSCAN_CONDITIONALSPLAYING_H
 
 // Conditional splaying (studied by Williams, Zobel and Heinz 2001 and by Lee and Martel 2007): a
-// rule that splays only an access deeper than a bound. An access that does not splay is a plain
-// search-tree operation: a lookup changes nothing, an insertion leaves its leaf where it hangs, a
-// removal only unlinks. The rule restructures by full bottom-up splaying (bottomUpSplaying.h) and
-// is asked by the splaying maps' base (../core/splayingMap.h) once per call that succeeds.
+// rule of the splaying maps' base (../core/splayingMap.h) that splays, by full bottom-up splaying,
+// only an access deeper than a bound.
 
 #include <stdexcept>
 

@@ -9,7 +9,6 @@
 
 #include <cassert>
 #include <utility>
-#include <vector>
 
 #include "../core/keyOrder.h"
 #include "../core/nodeLinks.h"
@@ -17,38 +16,19 @@
 
 namespace twinscan::detail {
 
-// An entry with the height of its subtree. The fields a descent reads come first: the key's
-// prefix, if it has one, the links, then the key. The order packs the node tightly: 64 bytes for a
-// text key and an int value, one cache line in the node pool (56 without the prefix).
+// An entry with the height of its subtree, after the fields every node has (../core/nodeLinks.h).
+// The order packs the node tightly: 64 bytes for a text key and an int value, one cache line in the
+// node pool (56 without the prefix).
 template <typename K, typename V, typename KeyOrdering = KeyOrder<K>>
-class HeightNode : public KeyPrefixField<K, KeyOrdering::prefixed> {
+class HeightNode : public NodeFields<HeightNode<K, V, KeyOrdering>, K, V, KeyOrdering> {
 public:
-    using Order = KeyOrdering;  // how the map orders its keys (keyOrder.h)
-    HeightNode* left;
-    HeightNode* right;
-    K key;
-    V value;
-    int height;
-
-    HeightNode(K k, V v)
-        : KeyPrefixField<K, KeyOrdering::prefixed>(k),
-          left(nullptr),
-          right(nullptr),
-          key(std::move(k)),
-          value(std::move(v)),
-          height(0) {}
+    using NodeFields<HeightNode, K, V, KeyOrdering>::NodeFields;
+    int height = 0;
 };
 
 template <typename Node>
-int storedHeight(const Node* node) {
-    return node != nullptr ? node->height : -1;
-}
-
-template <typename Node>
 void computeHeightFromChildren(Node* current) {
-    int leftHeight = storedHeight(current->left);
-    int rightHeight = storedHeight(current->right);
-    current->height = (leftHeight < rightHeight ? rightHeight : leftHeight) + 1;
+    current->height = heightAbove(storedHeight(current->left), storedHeight(current->right));
 }
 
 // The upkeep of the height-keeping maps: every rotation refreshes the heights it changed, and a
@@ -81,12 +61,10 @@ struct KeepHeights {
             constexpr Side other = opposite(side);
             int& moved = other == Side::left ? leftHeight : rightHeight;
             int kept = storedHeight(childOn<other>(ancestor));
-            moved = (kept > moved ? kept : moved) + 1;
+            moved = heightAbove(kept, moved);
             ancestor->height = moved;
         }
-        void arrived(Node* lifted) {
-            lifted->height = (leftHeight < rightHeight ? rightHeight : leftHeight) + 1;
-        }
+        void arrived(Node* lifted) { lifted->height = heightAbove(leftHeight, rightHeight); }
     };
 };
 
@@ -99,9 +77,10 @@ template <typename Node>
 Node* balanceNode(Node* current) {
     if (current == nullptr) return nullptr;
     computeHeightFromChildren(current);
-    int balanceFactor = storedHeight(current->left) - storedHeight(current->right);
-    if (balanceFactor >= -1 && balanceFactor <= 1) return current;
-    Side taller = balanceFactor > 1 ? Side::left : Side::right;
+    int leftHeight = storedHeight(current->left);
+    int rightHeight = storedHeight(current->right);
+    if (withinBalance(leftHeight, rightHeight)) return current;
+    Side taller = leftHeight > rightHeight ? Side::left : Side::right;
     Node* tallChild = childOn(current, taller);
     assert(tallChild != nullptr && "the taller side of an unbalanced node has a child");
     countLinkWrites(1);  // the caller stores the new top of the subtree
@@ -141,30 +120,7 @@ bool refreshHeight(Node*& top) {
 // Only the root is examined.
 template <typename Node>
 bool rootWithinBalance(const Node* root) {
-    if (root == nullptr) return true;
-    int balanceFactor = storedHeight(root->left) - storedHeight(root->right);
-    return balanceFactor >= -1 && balanceFactor <= 1;
-}
-
-// Whether every node's stored height is exact and its subtrees differ by at most one level. Visits
-// each node once with a stack of its own, so any shape can be checked, however tall.
-template <typename Node>
-bool everyNodeWithinBalance(const Node* root) {
-    std::vector<const Node*> pending;
-    if (root != nullptr) pending.push_back(root);
-    while (!pending.empty()) {
-        const Node* node = pending.back();
-        pending.pop_back();
-        int leftHeight = storedHeight(node->left);
-        int rightHeight = storedHeight(node->right);
-        int exactHeight = (leftHeight < rightHeight ? rightHeight : leftHeight) + 1;
-        if (node->height != exactHeight || leftHeight - rightHeight < -1 ||
-            leftHeight - rightHeight > 1)
-            return false;
-        if (node->left != nullptr) pending.push_back(node->left);
-        if (node->right != nullptr) pending.push_back(node->right);
-    }
-    return true;
+    return root == nullptr || withinBalance(storedHeight(root->left), storedHeight(root->right));
 }
 
 }  // namespace twinscan::detail

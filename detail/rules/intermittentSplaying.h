@@ -1,12 +1,10 @@
 #ifndef TWINSCAN_INTERMITTENTSPLAYING_H
 #define TWINSCAN_INTERMITTENTSPLAYING_H
 
-// Intermittent splaying (studied by Williams, Zobel and Heinz 2001 and by Lee and Martel 2007):
-// a rule that splays every k-th access. An access that does not splay is a plain search-tree
-// operation: a lookup changes nothing, an insertion leaves its leaf where it hangs, a removal only
-// unlinks. The rule restructures by full bottom-up splaying (bottomUpSplaying.h) and is asked by
-// the splaying maps' base (../core/splayingMap.h) once per call that succeeds; conditional
-// splaying, which splays by depth instead, is in conditionalSplaying.h.
+// Intermittent splaying (studied by Williams, Zobel and Heinz 2001 and by Lee and Martel 2007): a
+// rule of the splaying maps' base (../core/splayingMap.h) that splays, by full bottom-up splaying,
+// every k-th access; conditional splaying, which splays by depth instead, is in
+// conditionalSplaying.h.
 
 #include <stdexcept>
 

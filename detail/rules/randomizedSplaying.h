@@ -2,10 +2,10 @@
 #define TWINSCAN_RANDOMIZEDSPLAYING_H
 
 // Randomized splaying (Albers and Karpinski 2002): each access splays, by full bottom-up splaying
-// (bottomUpSplaying.h), with probability p, and is otherwise a plain search-tree operation. The coin is a
-// generator of the map's own with a fixed seed, so that the same calls give the same shapes on
-// every run and every machine. It is drawn once per call that succeeds, after the descent and
-// after any allocation, so a call that throws leaves the generator as it was, too.
+// (bottomUpSplaying.h), with probability p, and is otherwise a plain search-tree operation. The
+// coin is a generator of the map's own with a fixed seed, so that the same calls give the same
+// shapes on every run and every machine. It is drawn once per call that succeeds, after the descent
+// and after any allocation, so a call that throws leaves the generator as it was, too.
 
 #include <cstdint>
 #include <stdexcept>

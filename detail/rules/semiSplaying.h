@@ -42,7 +42,7 @@ void semiSplayFromDepth(TreePath<Node>& path, int depth, Upkeep upkeep) {
     PathStep<Node>* const steps = path.begin();
     for (; depth >= 2; depth -= 2) {
         Node** toGrandparent = steps[depth - 2].link;
-        // The sides are values, and only whether they agree is branched on (see bottomUpSplaying.h).
+        // The sides are values; only whether they agree is branched on (see bottomUpSplaying.h).
         Side first = steps[depth - 2].side;
         Side second = steps[depth - 1].side;
         if (first == second)

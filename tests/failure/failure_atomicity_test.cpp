@@ -13,16 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "AVLTree.h"
-#include "splaying/BottomUpSplayTree.h"
-#include "splaying/ConditionalSplayTree.h"
-#include "splaying/IntermittentSplayTree.h"
-#include "splaying/RandomizedSplayTree.h"
-#include "SPLAVL.h"
-#include "splaying/SemiSplayTree.h"
-#include "SplayTree.h"
-#include "splaying/TopDownSplayTree.h"
 #include "failureInjection.h"
+#include "mapList.h"
 #include "treeTestSupport.h"
 
 namespace {
@@ -42,25 +34,37 @@ struct MapKind {
     std::function<std::unique_ptr<Map>()> make;
 };
 
-const MapKind mapKinds[] = {
-    {"AVLTree", [] { return std::make_unique<AVLTree<FragileKey, FragileValue>>(); }},
-    {"SplayTree", [] { return std::make_unique<SplayTree<FragileKey, FragileValue>>(); }},
-    {"SplavlSplayMode",
-     [] { return std::make_unique<SPLAVL<FragileKey, FragileValue>>(1000, 1000); }},
-    {"SplavlBalanceMode", [] { return std::make_unique<SPLAVL<FragileKey, FragileValue>>(1, -1); }},
-    {"BottomUpSplayTree",
-     [] { return std::make_unique<BottomUpSplayTree<FragileKey, FragileValue>>(); }},
-    // Fragile comparisons may throw, so the top-down map searches first and then walks by sides.
-    {"TopDownSplayTree",
-     [] { return std::make_unique<TopDownSplayTree<FragileKey, FragileValue>>(); }},
-    {"SemiSplayTree", [] { return std::make_unique<SemiSplayTree<FragileKey, FragileValue>>(); }},
-    {"IntermittentSplayTree",
-     [] { return std::make_unique<IntermittentSplayTree<FragileKey, FragileValue>>(3); }},
-    {"ConditionalSplayTree",
-     [] { return std::make_unique<ConditionalSplayTree<FragileKey, FragileValue>>(1); }},
-    {"RandomizedSplayTree",
-     [] { return std::make_unique<RandomizedSplayTree<FragileKey, FragileValue>>(0.5); }},
-};
+// A map for the fixture's small tree, default-constructed but where its rule needs other settings
+// to show there: intermittent splaying every third call, conditional splaying from depth 1.
+template <typename MapType>
+MapType madeToShowItsRule() {
+    return MapType();
+}
+template <>
+IntermittentSplayTree<FragileKey, FragileValue> madeToShowItsRule() {
+    return IntermittentSplayTree<FragileKey, FragileValue>(3);
+}
+template <>
+ConditionalSplayTree<FragileKey, FragileValue> madeToShowItsRule() {
+    return ConditionalSplayTree<FragileKey, FragileValue>(1);
+}
+
+// Every map of the list (support/mapList.h), named by its class, the hybrid in each of its modes.
+// (Fragile comparisons may throw, so the top-down map searches first and then walks by sides.)
+std::vector<MapKind> everyMapKind() {
+    std::vector<MapKind> kinds;
+    mapList::forEachMap([&kinds](auto kind, const char* name, const char*) {
+        using Of = typename decltype(kind)::template Of<FragileKey, FragileValue>;
+        if constexpr (mapList::isKind<decltype(kind), SPLAVL>) {
+            kinds.push_back({"SplavlSplayMode", [] { return std::make_unique<Of>(1000, 1000); }});
+            kinds.push_back({"SplavlBalanceMode", [] { return std::make_unique<Of>(1, -1); }});
+        } else {
+            kinds.push_back({name, [] { return std::make_unique<Of>(madeToShowItsRule<Of>()); }});
+        }
+    });
+    return kinds;
+}
+const std::vector<MapKind> mapKinds = everyMapKind();
 
 // Test logs name a map by its kind.
 void PrintTo(const MapKind& kind, std::ostream* out) {
@@ -339,18 +343,15 @@ TEST(MapMoves, ASplavlMovesWithItsContents) {
 }
 
 TEST(MapMoves, TheSplayingMapsMoveWithTheirContents) {
-    expectMovesKeepEverything<BottomUpSplayTree<FragileKey, FragileValue>>(
-        [] { return filledByName<BottomUpSplayTree<FragileKey, FragileValue>>(); });
-    expectMovesKeepEverything<TopDownSplayTree<FragileKey, FragileValue>>(
-        [] { return filledByName<TopDownSplayTree<FragileKey, FragileValue>>(); });
-    expectMovesKeepEverything<SemiSplayTree<FragileKey, FragileValue>>(
-        [] { return filledByName<SemiSplayTree<FragileKey, FragileValue>>(); });
-    expectMovesKeepEverything<IntermittentSplayTree<FragileKey, FragileValue>>(
-        [] { return filledByName<IntermittentSplayTree<FragileKey, FragileValue>>(3); });
-    expectMovesKeepEverything<ConditionalSplayTree<FragileKey, FragileValue>>(
-        [] { return filledByName<ConditionalSplayTree<FragileKey, FragileValue>>(1); });
-    expectMovesKeepEverything<RandomizedSplayTree<FragileKey, FragileValue>>(
-        [] { return filledByName<RandomizedSplayTree<FragileKey, FragileValue>>(0.5); });
+    mapList::forEachSplayingMap([](auto kind, const char* name, const char*) {
+        SCOPED_TRACE(name);
+        using Of = typename decltype(kind)::template Of<FragileKey, FragileValue>;
+        expectMovesKeepEverything<Of>([] {
+            Of map = madeToShowItsRule<Of>();
+            for (int key : fixtureKeys) map.insert(key, key * 10);
+            return map;  // returned by name: moved out
+        });
+    });
 }
 
 // The counters and limits travel with the map: a map that measures on every operation with a

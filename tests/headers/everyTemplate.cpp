@@ -7,18 +7,12 @@
 
 #include <string>
 
-#include <twinscan/AVLTree.h>
-#include <twinscan/BottomUpSplayTree.h>
-#include <twinscan/ConditionalSplayTree.h>
-#include <twinscan/IntermittentSplayTree.h>
-#include <twinscan/RandomizedSplayTree.h>
-#include <twinscan/SPLAVL.h>
-#include <twinscan/SemiSplayTree.h>
-#include <twinscan/SplayTree.h>
-#include <twinscan/TopDownSplayTree.h>
 #include <twinscan/library/arrayQueue.h>
 #include <twinscan/library/circularArrayList.h>
 #include <twinscan/pair.h>
+
+// The maps, from the project's one list of them (which names them as a user does, <twinscan/...>).
+#include "../../support/mapList.h"
 
 // A key type with only < and >, default construction and copying: no ==, no hash, no printing.
 class OrderedKey {
@@ -54,30 +48,11 @@ template class twinscan::ArrayQueue<Pair<std::string, int>>;
 template class twinscan::ArrayQueue<Pair<int, char>>;
 template class twinscan::ArrayQueue<PlainValue>;
 
-template class twinscan::AVLTree<std::string, int>;
-template class twinscan::AVLTree<int, int>;
-template class twinscan::AVLTree<OrderedKey, PlainValue>;
-template class twinscan::SplayTree<std::string, int>;
+// Every map of the list, for three pairs of types; and SplayTree for a small value too.
+#define TWINSCAN_INSTANTIATE(Map, label)            \
+    template class twinscan::Map<std::string, int>; \
+    template class twinscan::Map<int, int>;         \
+    template class twinscan::Map<OrderedKey, PlainValue>;
+TWINSCAN_EVERY_MAP(TWINSCAN_INSTANTIATE)
+#undef TWINSCAN_INSTANTIATE
 template class twinscan::SplayTree<int, char>;
-template class twinscan::SplayTree<OrderedKey, PlainValue>;
-template class twinscan::SPLAVL<std::string, int>;
-template class twinscan::SPLAVL<int, int>;
-template class twinscan::SPLAVL<OrderedKey, PlainValue>;
-template class twinscan::BottomUpSplayTree<std::string, int>;
-template class twinscan::BottomUpSplayTree<int, int>;
-template class twinscan::BottomUpSplayTree<OrderedKey, PlainValue>;
-template class twinscan::TopDownSplayTree<std::string, int>;
-template class twinscan::TopDownSplayTree<int, int>;
-template class twinscan::TopDownSplayTree<OrderedKey, PlainValue>;
-template class twinscan::SemiSplayTree<std::string, int>;
-template class twinscan::SemiSplayTree<int, int>;
-template class twinscan::SemiSplayTree<OrderedKey, PlainValue>;
-template class twinscan::IntermittentSplayTree<std::string, int>;
-template class twinscan::IntermittentSplayTree<int, int>;
-template class twinscan::IntermittentSplayTree<OrderedKey, PlainValue>;
-template class twinscan::ConditionalSplayTree<std::string, int>;
-template class twinscan::ConditionalSplayTree<int, int>;
-template class twinscan::ConditionalSplayTree<OrderedKey, PlainValue>;
-template class twinscan::RandomizedSplayTree<std::string, int>;
-template class twinscan::RandomizedSplayTree<int, int>;
-template class twinscan::RandomizedSplayTree<OrderedKey, PlainValue>;

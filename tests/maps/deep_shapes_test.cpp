@@ -10,15 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "AVLTree.h"
-#include "splaying/BottomUpSplayTree.h"
-#include "splaying/ConditionalSplayTree.h"
-#include "splaying/IntermittentSplayTree.h"
-#include "splaying/RandomizedSplayTree.h"
-#include "SPLAVL.h"
-#include "splaying/SemiSplayTree.h"
-#include "SplayTree.h"
-#include "splaying/TopDownSplayTree.h"
+#include "mapList.h"
 #include "treeTestSupport.h"
 
 namespace {
@@ -48,7 +40,7 @@ TEST_P(DeepShapes, EveryOperationWorksWithTheDefaultStack) {
     std::unique_ptr<BST<int, int>> map(GetParam().makeMap());
     for (int key : insertionOrder(GetParam())) map->insert(key, key + 1);
     ASSERT_EQ(map->getSize(), keyCount);
-    EXPECT_EQ(treeFaultOf(*map), "");  // the check itself walks a path of a million nodes
+    EXPECT_EQ(verifyMap(*map), "");  // the check itself walks a path of a million nodes
     int height = map->getHeight();
     EXPECT_GE(height, 19);
     EXPECT_LT(height, keyCount);
@@ -83,48 +75,47 @@ TEST_P(DeepShapes, EveryOperationWorksWithTheDefaultStack) {
     EXPECT_FALSE(map->contains(0));
     EXPECT_FALSE(map->contains(deepest));
     EXPECT_GE(map->getHeight(), 19);
-    EXPECT_EQ(treeFaultOf(*map), "");
+    EXPECT_EQ(verifyMap(*map), "");
 }
 
 const auto ascending = [](int i) { return i; };
 const auto descending = [](int i) { return keyCount - 1 - i; };
 const auto alternating = [](int i) { return i % 2 == 0 ? i / 2 : keyCount - 1 - i / 2; };
 
+// Every map of the list (support/mapList.h), default-constructed but for two: the hybrid with
+// limits so large that it never measures and stays in splay mode, and intermittent splaying with an
+// interval under which most insertions hang plainly below the last splayed key.
 template <typename Map>
-std::function<BST<int, int>*()> make() {
-    return [] { return new Map(); };
+Map* madeDeep() {
+    return new Map();
+}
+template <>
+SPLAVL<int, int>* madeDeep() {
+    return new SPLAVL<int, int>(1000000000, 1000000000);
+}
+template <>
+IntermittentSplayTree<int, int>* madeDeep() {
+    return new IntermittentSplayTree<int, int>(8);
 }
 
-// Limits so large that the hybrid never measures and stays in splay mode.
-const auto makeSplayModeHybrid = [] { return new SPLAVL<int, int>(1000000000, 1000000000); };
-// The limits of the benchmark, where balance mode comes and goes.
-const auto makeBenchmarkHybrid = [] { return new SPLAVL<int, int>(51, 40); };
-// An interval under which most insertions hang plainly below the last splayed key.
-const auto makeIntermittent = [] { return new IntermittentSplayTree<int, int>(8); };
+std::vector<DeepCase> deepCases() {
+    std::vector<DeepCase> cases;
+    mapList::forEachMap([&cases](auto kind, const char* name, const char*) {
+        using Map = typename decltype(kind)::template Of<int, int>;
+        std::string map = name;
+        cases.push_back({map + "Ascending", madeDeep<Map>, ascending});
+        cases.push_back({map + "Descending", madeDeep<Map>, descending});
+        cases.push_back({map + "Alternating", madeDeep<Map>, alternating});
+    });
+    // The limits of the benchmark, where balance mode comes and goes.
+    cases.push_back(
+        {"SPLAVLMeasuringAscending", [] { return new SPLAVL<int, int>(51, 40); }, ascending});
+    return cases;
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Maps, DeepShapes,
-    testing::Values(
-        DeepCase{"AVLAscending", make<AVLTree<int, int>>(), ascending},
-        DeepCase{"AVLDescending", make<AVLTree<int, int>>(), descending},
-        DeepCase{"AVLAlternating", make<AVLTree<int, int>>(), alternating},
-        DeepCase{"SplayAscending", make<SplayTree<int, int>>(), ascending},
-        DeepCase{"SplayDescending", make<SplayTree<int, int>>(), descending},
-        DeepCase{"SplayAlternating", make<SplayTree<int, int>>(), alternating},
-        DeepCase{"HybridAscending", makeSplayModeHybrid, ascending},
-        DeepCase{"HybridDescending", makeSplayModeHybrid, descending},
-        DeepCase{"HybridAlternating", makeSplayModeHybrid, alternating},
-        DeepCase{"HybridMeasuringAscending", makeBenchmarkHybrid, ascending},
-        DeepCase{"BottomUpAscending", make<BottomUpSplayTree<int, int>>(), ascending},
-        DeepCase{"BottomUpDescending", make<BottomUpSplayTree<int, int>>(), descending},
-        DeepCase{"BottomUpAlternating", make<BottomUpSplayTree<int, int>>(), alternating},
-        DeepCase{"TopDownAscending", make<TopDownSplayTree<int, int>>(), ascending},
-        DeepCase{"TopDownDescending", make<TopDownSplayTree<int, int>>(), descending},
-        DeepCase{"TopDownAlternating", make<TopDownSplayTree<int, int>>(), alternating},
-        DeepCase{"SemiAscending", make<SemiSplayTree<int, int>>(), ascending},
-        DeepCase{"IntermittentAscending", makeIntermittent, ascending},
-        DeepCase{"ConditionalAscending", make<ConditionalSplayTree<int, int>>(), ascending},
-        DeepCase{"RandomizedAscending", make<RandomizedSplayTree<int, int>>(), ascending}),
-    [](const testing::TestParamInfo<DeepCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Maps, DeepShapes, testing::ValuesIn(deepCases()),
+                         [](const testing::TestParamInfo<DeepCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace

@@ -20,15 +20,9 @@
 #include <vector>
 
 #include "AVLTree.h"
-#include "splaying/BottomUpSplayTree.h"
-#include "splaying/ConditionalSplayTree.h"
-#include "splaying/IntermittentSplayTree.h"
-#include "splaying/RandomizedSplayTree.h"
-#include "SPLAVL.h"
-#include "splaying/SemiSplayTree.h"
-#include "SplayTree.h"
-#include "splaying/TopDownSplayTree.h"
+#include "mapList.h"
 #include "mapReadings.h"
+#include "splaying/TopDownSplayTree.h"
 #include "treeTestSupport.h"
 
 namespace {
@@ -36,8 +30,8 @@ namespace {
 template <typename Map>
 class OrderedMap : public testing::Test {};
 
-using Maps = testing::Types<AVLTree<int, std::string>, SplayTree<int, std::string>,
-                            SPLAVL<int, std::string>>;
+// Every map of the list (support/mapList.h).
+using Maps = mapList::EveryKind::Of<testing::Types, int, std::string>;
 TYPED_TEST_SUITE(OrderedMap, Maps);
 
 // Keys 0, 10, ..., 190 inserted in a shuffled order.
@@ -188,13 +182,7 @@ namespace {
 template <typename Map>
 class ReverseOrder : public testing::Test {};
 
-using ReverseMaps = testing::Types<
-    AVLTree<int, int, std::greater<int>>, SplayTree<int, int, std::greater<int>>,
-    SPLAVL<int, int, std::greater<int>>, BottomUpSplayTree<int, int, std::greater<int>>,
-    TopDownSplayTree<int, int, std::greater<int>>, SemiSplayTree<int, int, std::greater<int>>,
-    IntermittentSplayTree<int, int, std::greater<int>>,
-    ConditionalSplayTree<int, int, std::greater<int>>,
-    RandomizedSplayTree<int, int, std::greater<int>>>;
+using ReverseMaps = mapList::EveryKind::Of<testing::Types, int, int, std::greater<int>>;
 TYPED_TEST_SUITE(ReverseOrder, ReverseMaps);
 
 TYPED_TEST(ReverseOrder, KeepsItsKeysInItsOwnOrder) {
@@ -250,11 +238,7 @@ TEST(OwnOrder, ACaseInsensitiveMapFindsAKeyInAnyCase) {
 template <typename Map>
 class HeterogeneousLookup : public testing::Test {};
 
-using TextMaps =
-    testing::Types<AVLTree<std::string, int, std::less<>>, SplayTree<std::string, int, std::less<>>,
-                   SPLAVL<std::string, int, std::less<>>,
-                   BottomUpSplayTree<std::string, int, std::less<>>,
-                   TopDownSplayTree<std::string, int, std::less<>>>;
+using TextMaps = mapList::EveryKind::Of<testing::Types, std::string, int, std::less<>>;
 TYPED_TEST_SUITE(HeterogeneousLookup, TextMaps);
 
 TYPED_TEST(HeterogeneousLookup, AViewFindsWhatTheTextFinds) {
@@ -295,11 +279,7 @@ template <typename Map>
 class MoveOnlyValues : public testing::Test {};
 
 using Owner = std::unique_ptr<int>;
-using MoveOnlyMaps =
-    testing::Types<AVLTree<int, Owner>, SplayTree<int, Owner>, SPLAVL<int, Owner>,
-                   BottomUpSplayTree<int, Owner>, TopDownSplayTree<int, Owner>,
-                   SemiSplayTree<int, Owner>, IntermittentSplayTree<int, Owner>,
-                   ConditionalSplayTree<int, Owner>, RandomizedSplayTree<int, Owner>>;
+using MoveOnlyMaps = mapList::EveryKind::Of<testing::Types, int, Owner>;
 TYPED_TEST_SUITE(MoveOnlyValues, MoveOnlyMaps);
 
 TYPED_TEST(MoveOnlyValues, AreStoredMovedAndReachedWithoutACopy) {

@@ -18,15 +18,16 @@
 #include <utility>
 #include <vector>
 
+#include "SplayTree.h"
+#include "detail/rules/bottomUpSplaying.h"
+#include "models/randomBytes.h"
+#include "models/scenarios.h"
 #include "splaying/BottomUpSplayTree.h"
 #include "splaying/ConditionalSplayTree.h"
 #include "splaying/IntermittentSplayTree.h"
 #include "splaying/RandomizedSplayTree.h"
 #include "splaying/SemiSplayTree.h"
-#include "SplayTree.h"
 #include "splaying/TopDownSplayTree.h"
-#include "models/randomBytes.h"
-#include "models/scenarios.h"
 #include "treeTestSupport.h"
 
 namespace {
@@ -36,7 +37,7 @@ using IntMap = BST<int, int>;
 // ---- Against std::map ----
 
 TEST(SplayingMaps, AgreeWithStdMapUnderRandomOperations) {
-    for (const char* name : scenarios::splayingMapNames)
+    for (const std::string& name : scenarios::splayingMapNames())
         for (int parameter : {0, 1, 2, 3, 4})
             for (int keyRange : {8, 64, 1000}) {
                 std::vector<uint8_t> bytes =
@@ -275,7 +276,7 @@ TEST_P(ShapesByRule, FollowTheRulesDefinition) {
     }
     EXPECT_EQ(errors, c.errors);
     EXPECT_EQ(keysOf(map->getPreOrder()), c.preOrder);
-    EXPECT_EQ(treeFaultOf(*map), "");
+    EXPECT_EQ(verifyMap(*map), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallCases, ShapesByRule, testing::ValuesIn(shapeCases),
@@ -516,6 +517,73 @@ TEST(SplayingMaps, BothWaysOfRestructuringMakeTheSameShapes) {
         SplayTree<MayThrowKey, int> mayThrow;
         expectBothWaysAlike(plain, mayThrow);
     }
+}
+
+// Bottom-up splaying is written twice (bottomUpSplaying.h): step by step, as SplayTree's insertion
+// splays by its named rotations, and fused, as the splaying maps' rule does. Both must give the
+// same tree: for random trees, every node of each is splayed both ways, from a copy of the tree.
+namespace engine = twinscan::detail;
+using LinkNode = engine::LinkNode<int, int>;
+
+struct HandBuiltTree {
+    std::vector<std::unique_ptr<LinkNode>> nodes;
+    LinkNode* root = nullptr;
+
+    // Plain search-tree insertions in the order given.
+    explicit HandBuiltTree(const std::vector<int>& keys) {
+        engine::TreePath<LinkNode> path;
+        for (int key : keys) {
+            nodes.push_back(std::make_unique<LinkNode>(key, key));
+            *engine::descend(&root, key, path) = nodes.back().get();
+        }
+    }
+    std::vector<int> preOrder() const {
+        std::vector<int> keys;
+        std::vector<const LinkNode*> pending{root};
+        while (!pending.empty()) {
+            const LinkNode* node = pending.back();
+            pending.pop_back();
+            if (node == nullptr) continue;
+            keys.push_back(node->key);
+            pending.push_back(node->right);
+            pending.push_back(node->left);
+        }
+        return keys;
+    }
+};
+
+TEST(SplayingMaps, BothBottomUpSplayLoopsMakeTheSameShapes) {
+    using engine::Side;
+    const engine::LinksOnly links;
+    auto twoLevels = [links](LinkNode* top, Side first, Side second) {
+        return first == second ? engine::zigZig(top, first, links)
+                               : engine::rotateGrandchildUp(top, first, links);
+    };
+    auto oneLevel = [links](LinkNode* top, Side side) {
+        return engine::rotateUp(top, side, links);
+    };
+    std::mt19937 random(1985);
+    int deepest = 0;
+    for (int size : {1, 2, 3, 7, 20, 64, 200}) {
+        for (int trial = 0; trial < 5; ++trial) {
+            std::vector<int> keys(static_cast<size_t>(size));
+            std::iota(keys.begin(), keys.end(), 0);
+            std::shuffle(keys.begin(), keys.end(), random);
+            for (int target = 0; target < size; ++target) {
+                HandBuiltTree stepwise(keys), fused(keys);
+                engine::TreePath<LinkNode> stepwisePath, fusedPath;
+                engine::descend(&stepwise.root, target, stepwisePath);
+                engine::descend(&fused.root, target, fusedPath);
+                deepest = std::max(deepest, fusedPath.depth());
+                engine::splayToTop(stepwisePath, twoLevels, oneLevel);
+                engine::splayFromDepth(fusedPath, fusedPath.depth(), links);
+                ASSERT_EQ(stepwise.root->key, target);
+                ASSERT_EQ(stepwise.preOrder(), fused.preOrder())
+                    << "size " << size << ", trial " << trial << ", key " << target;
+            }
+        }
+    }
+    EXPECT_GE(deepest, 10);  // the random trees reach odd and even depths well past the top
 }
 
 TEST(SplayingMaps, RootKeyOfAnEmptyMapIsAnError) {

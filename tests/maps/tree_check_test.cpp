@@ -13,8 +13,8 @@
 
 namespace {
 
-using twinscan::detail::treeFault;
 using twinscan::detail::TreeRules;
+using twinscan::detail::verify;
 using Node = AVLTreeNode<std::string, int>;
 
 using twinscan::detail::KeyPrefix;
@@ -78,7 +78,7 @@ TEST(TreeCheck, FindsWhatIsBrokenAndPassesASoundTree) {
         HandTree tree;
         int size = 3;
         broken.breakIt(tree, size);
-        EXPECT_EQ(treeFault(tree.root, size, broken.rules), broken.fault);
+        EXPECT_EQ(verify(tree.root, size, broken.rules), broken.fault);
     }
 }
 

@@ -31,31 +31,79 @@ struct ErrorTexts {
     std::string insert, update, find, remove, getMax, getMin;
 };
 
+// Each map's texts, written out as its callers see them. A map missing here is a fault of the test,
+// which says so rather than guess.
+inline const std::map<std::string, ErrorTexts>& expectedTexts() {
+    static const std::map<std::string, ErrorTexts> texts = {
+        {"AVLTree",
+         {"AVLTree::insertInSubtreecalled on key already in tree.",
+          "Key not found in AVLTree::updateInSubtree.",
+          "LinkedBS::findInSubtree called on an empty tree",
+          "AVLTree::remove called on key not in tree.", "AVLTree::getMax called on an empty tree.",
+          "AVLTree::getMin called on an empty tree."}},
+        {"SplayTree",
+         {"SplayTree::insertInSubtreecalled on key already in tree.",
+          "SplayTree:update called on nonexistent node",
+          "SplayTree:find called on nonexistent node",
+          "SplayTree::remove called on key not in tree.",
+          "SplayTree::getMax called on an empty tree.",
+          "SplayTree::getMin called on an empty tree."}},
+        {"SPLAVL",
+         {"SPLAVL::insertInSubtreecalled on key already in tree.",
+          "SPLAVL:update called on nonexistent node", "SPLAVL:find called on nonexistent node",
+          "SPLAVL::remove called on key not in tree.", "SPLAVL::getMax called on an empty tree.",
+          "SPLAVL::getMin called on an empty tree."}},
+        {"BottomUpSplayTree",
+         {"BottomUpSplayTree::insert called on key already in tree.",
+          "BottomUpSplayTree::update called on key not in tree.",
+          "BottomUpSplayTree::find called on key not in tree.",
+          "BottomUpSplayTree::remove called on key not in tree.",
+          "BottomUpSplayTree::getMax called on an empty tree.",
+          "BottomUpSplayTree::getMin called on an empty tree."}},
+        {"TopDownSplayTree",
+         {"TopDownSplayTree::insert called on key already in tree.",
+          "TopDownSplayTree::update called on key not in tree.",
+          "TopDownSplayTree::find called on key not in tree.",
+          "TopDownSplayTree::remove called on key not in tree.",
+          "TopDownSplayTree::getMax called on an empty tree.",
+          "TopDownSplayTree::getMin called on an empty tree."}},
+        {"SemiSplayTree",
+         {"SemiSplayTree::insert called on key already in tree.",
+          "SemiSplayTree::update called on key not in tree.",
+          "SemiSplayTree::find called on key not in tree.",
+          "SemiSplayTree::remove called on key not in tree.",
+          "SemiSplayTree::getMax called on an empty tree.",
+          "SemiSplayTree::getMin called on an empty tree."}},
+        {"IntermittentSplayTree",
+         {"IntermittentSplayTree::insert called on key already in tree.",
+          "IntermittentSplayTree::update called on key not in tree.",
+          "IntermittentSplayTree::find called on key not in tree.",
+          "IntermittentSplayTree::remove called on key not in tree.",
+          "IntermittentSplayTree::getMax called on an empty tree.",
+          "IntermittentSplayTree::getMin called on an empty tree."}},
+        {"ConditionalSplayTree",
+         {"ConditionalSplayTree::insert called on key already in tree.",
+          "ConditionalSplayTree::update called on key not in tree.",
+          "ConditionalSplayTree::find called on key not in tree.",
+          "ConditionalSplayTree::remove called on key not in tree.",
+          "ConditionalSplayTree::getMax called on an empty tree.",
+          "ConditionalSplayTree::getMin called on an empty tree."}},
+        {"RandomizedSplayTree",
+         {"RandomizedSplayTree::insert called on key already in tree.",
+          "RandomizedSplayTree::update called on key not in tree.",
+          "RandomizedSplayTree::find called on key not in tree.",
+          "RandomizedSplayTree::remove called on key not in tree.",
+          "RandomizedSplayTree::getMax called on an empty tree.",
+          "RandomizedSplayTree::getMin called on an empty tree."}},
+    };
+    return texts;
+}
+
 inline ErrorTexts textsOf(const std::string& className) {
-    if (className == "AVLTree")
-        return {"AVLTree::insertInSubtreecalled on key already in tree.",
-                "Key not found in AVLTree::updateInSubtree.",
-                "LinkedBS::findInSubtree called on an empty tree",
-                "AVLTree::remove called on key not in tree.",
-                "AVLTree::getMax called on an empty tree.",
-                "AVLTree::getMin called on an empty tree."};
-    // The splaying maps' texts follow one pattern.
-    for (const char* splaying :
-         {"BottomUpSplayTree", "TopDownSplayTree", "SemiSplayTree", "IntermittentSplayTree",
-          "ConditionalSplayTree", "RandomizedSplayTree"})
-        if (className == splaying)
-            return {className + "::insert called on key already in tree.",
-                    className + "::update called on key not in tree.",
-                    className + "::find called on key not in tree.",
-                    className + "::remove called on key not in tree.",
-                    className + "::getMax called on an empty tree.",
-                    className + "::getMin called on an empty tree."};
-    return {className + "::insertInSubtreecalled on key already in tree.",
-            className + ":update called on nonexistent node",
-            className + ":find called on nonexistent node",
-            className + "::remove called on key not in tree.",
-            className + "::getMax called on an empty tree.",
-            className + "::getMin called on an empty tree."};
+    auto found = expectedTexts().find(className);
+    if (found == expectedTexts().end())
+        throw std::logic_error("differential: no expected error texts for " + className);
+    return found->second;
 }
 
 struct Outcome {

@@ -14,20 +14,12 @@
 #include <deque>
 #include <stdexcept>
 
-#include "AVLTree.h"
-#include "splaying/BottomUpSplayTree.h"
-#include "splaying/ConditionalSplayTree.h"
-#include "splaying/IntermittentSplayTree.h"
-#include "splaying/RandomizedSplayTree.h"
-#include "SPLAVL.h"
-#include "splaying/SemiSplayTree.h"
 #include "SplavlModel.h"
-#include "SplayTree.h"
 #include "SplayTreeModel.h"
-#include "splaying/TopDownSplayTree.h"
 #include "differential.h"
 #include "library/arrayQueue.h"
 #include "library/circularArrayList.h"
+#include "mapList.h"
 
 namespace scenarios {
 
@@ -112,36 +104,48 @@ std::string runSplayingMap(Map& map, const std::string& className, const uint8_t
     return runPlain(runner, reader);
 }
 
-// Every splaying map by its name, with the parameters where it takes some: the first byte of a
-// fuzzer's input, or a unit test's table, chooses which.
-inline const char* const splayingMapNames[] = {"BottomUpSplayTree",    "TopDownSplayTree",
-                                               "SemiSplayTree",        "IntermittentSplayTree",
-                                               "ConditionalSplayTree", "RandomizedSplayTree"};
+// A splaying map of int keys and values for a parameter (a fuzzer's input byte, or a unit test's
+// table): default-constructed, but for the maps that take a parameter, which it chooses.
+template <typename Map>
+Map splayingMapFor(int parameter) {
+    (void)parameter;
+    return Map();
+}
+template <>
+inline IntermittentSplayTree<int, int> splayingMapFor(int parameter) {
+    return IntermittentSplayTree<int, int>(1 + parameter % 5);
+}
+template <>
+inline ConditionalSplayTree<int, int> splayingMapFor(int parameter) {
+    return ConditionalSplayTree<int, int>(parameter % 6);
+}
+template <>
+inline RandomizedSplayTree<int, int> splayingMapFor(int parameter) {
+    return RandomizedSplayTree<int, int>((parameter % 5) / 4.0,
+                                         static_cast<std::uint64_t>(parameter));
+}
+
+// Every splaying map of the list (support/mapList.h) by its name.
+inline const std::vector<std::string>& splayingMapNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        mapList::forEachSplayingMap(
+            [&all](auto, const char* name, const char*) { all.push_back(name); });
+        return all;
+    }();
+    return names;
+}
 
 inline std::string runSplayingMapNamed(const std::string& name, int parameter, const uint8_t* data,
                                        size_t size, int keyRange) {
-    if (name == "BottomUpSplayTree") {
-        BottomUpSplayTree<int, int> map;
-        return runSplayingMap(map, name, data, size, keyRange);
-    }
-    if (name == "TopDownSplayTree") {
-        TopDownSplayTree<int, int> map;
-        return runSplayingMap(map, name, data, size, keyRange);
-    }
-    if (name == "SemiSplayTree") {
-        SemiSplayTree<int, int> map;
-        return runSplayingMap(map, name, data, size, keyRange);
-    }
-    if (name == "IntermittentSplayTree") {
-        IntermittentSplayTree<int, int> map(1 + parameter % 5);
-        return runSplayingMap(map, name, data, size, keyRange);
-    }
-    if (name == "ConditionalSplayTree") {
-        ConditionalSplayTree<int, int> map(parameter % 6);
-        return runSplayingMap(map, name, data, size, keyRange);
-    }
-    RandomizedSplayTree<int, int> map((parameter % 5) / 4.0, static_cast<std::uint64_t>(parameter));
-    return runSplayingMap(map, name, data, size, keyRange);
+    std::string fault = "no splaying map is named " + name;
+    mapList::forEachSplayingMap([&](auto kind, const char* mapName, const char*) {
+        using Map = typename decltype(kind)::template Of<int, int>;
+        if (name != mapName) return;
+        Map map = splayingMapFor<Map>(parameter);
+        fault = runSplayingMap(map, name, data, size, keyRange);
+    });
+    return fault;
 }
 
 // The hybrid map under an interval and a limit. With `reconfigure`, the Configure operations
