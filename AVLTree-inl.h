@@ -9,7 +9,7 @@ namespace twinscan {
 
 template <typename K, typename V, typename Compare>
 int AVLTree<K, V, Compare>::getHeight() {
-    return detail::storedHeight(this->root);
+    return detail::storedHeight(this->top());
 }
 
 template <typename K, typename V, typename Compare>
@@ -19,17 +19,17 @@ void AVLTree<K, V, Compare>::insert(K key, V value) {
 
 template <typename K, typename V, typename Compare>
 void AVLTree<K, V, Compare>::update(K key, V value) {
-    updateInSubtree(this->root, key, std::move(value));
+    updateInSubtree(this->top(), key, std::move(value));
 }
 
 template <typename K, typename V, typename Compare>
 V AVLTree<K, V, Compare>::find(K key) {
-    return findInSubtree(this->root, key);
+    return findInSubtree(this->top(), key);
 }
 
 template <typename K, typename V, typename Compare>
 bool AVLTree<K, V, Compare>::contains(K key) {
-    return containsInSubtree(this->root, key);
+    return containsInSubtree(this->top(), key);
 }
 
 template <typename K, typename V, typename Compare>

@@ -48,7 +48,7 @@ V AVLTree<K, V, Compare>::findInSubtree(Node* current, const K& key) {
 template <typename K, typename V, typename Compare>
 template <typename Q>
 AVLTreeNode<K, V, Compare>* AVLTree<K, V, Compare>::nodeOf(const Q& key) const {
-    return detail::findNode(this->root, key);
+    return detail::findNode(this->top(), key);
 }
 
 template <typename K, typename V, typename Compare>

@@ -37,7 +37,7 @@ SPLAVL<K, V, Compare>& SPLAVL<K, V, Compare>::operator=(SPLAVL&& other) noexcept
 
 template <typename K, typename V, typename Compare>
 int SPLAVL<K, V, Compare>::getHeight() {
-    return detail::storedHeight(this->root);
+    return detail::storedHeight(this->top());
 }
 
 // Each counted operation measures first, so it runs wholly in the mode that the measurement
@@ -104,7 +104,7 @@ void SPLAVL<K, V, Compare>::setMaxRatio(int maxR) {
 
 template <typename K, typename V, typename Compare>
 bool SPLAVL<K, V, Compare>::isBalanced() {
-    return isBalancedInSubtree(this->root);
+    return isBalancedInSubtree(this->top());
 }
 
 }  // namespace twinscan

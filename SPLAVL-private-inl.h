@@ -81,7 +81,7 @@ void SPLAVL<K, V, Compare>::removeFromSubtree(const K& key) {
 
 template <typename K, typename V, typename Compare>
 SPLAVLNode<K, V, Compare>* SPLAVL<K, V, Compare>::containsInSubtree(const K& key) {
-    Node* found = detail::locate(&this->root, key, this->path);
+    Node* found = detail::locate(&this->rootForChange(), key, this->path);
     if (found != nullptr) restructureSearchPath(found);
     return found;
 }

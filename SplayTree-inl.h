@@ -10,7 +10,7 @@ namespace twinscan {
 
 template <typename K, typename V, typename Compare>
 int SplayTree<K, V, Compare>::getHeight() {
-    return getHeightOfSubtree(this->root);
+    return getHeightOfSubtree(this->top());
 }
 
 template <typename K, typename V, typename Compare>

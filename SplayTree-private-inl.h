@@ -39,10 +39,9 @@ void SplayTree<K, V, Compare>::afterAttach(const Node* added) {
 template <typename K, typename V, typename Compare>
 typename SplayTree<K, V, Compare>::SearchEnd SplayTree<K, V, Compare>::lookUp(const K& key) {
     if constexpr (liftsFromTheTop) {
-        this->path.changed();  // no path is recorded, but iterators must learn of the change
-        return twinscan::detail::searchToEnd(this->root, key);
+        return twinscan::detail::searchToEnd(this->top(), key);
     } else {
-        Node* found = twinscan::detail::locate(&this->root, key, this->path);
+        Node* found = twinscan::detail::locate(&this->rootForChange(), key, this->path);
         return {found, this->path.depth()};
     }
 }
@@ -50,7 +49,8 @@ typename SplayTree<K, V, Compare>::SearchEnd SplayTree<K, V, Compare>::lookUp(co
 template <typename K, typename V, typename Compare>
 void SplayTree<K, V, Compare>::liftFound(const K& key, const SearchEnd& found) {
     if constexpr (liftsFromTheTop) {
-        twinscan::detail::moveToRootFromTop(this->root, found.found, found.depth, Sought(key));
+        twinscan::detail::moveToRootFromTop(this->rootForChange(), found.found, found.depth,
+                                            Sought(key));
     } else {
         (void)key;
         liftToTop(found.found);

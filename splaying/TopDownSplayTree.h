@@ -100,14 +100,14 @@ private:
     // relinks).
     void afterAccess(const Node*) override { splayAlongRecordedPath(); }
     void afterMiss() override {
-        if (this->root != nullptr) splayAlongRecordedPath();
+        if (this->top() != nullptr) splayAlongRecordedPath();
     }
     bool insertOrAssignEntry(K&& key, V&& value) override;
 };
 
 template <typename K, typename V, typename Compare>
 int TopDownSplayTree<K, V, Compare>::getHeight() {
-    return twinscan::detail::measureHeight(this->root);
+    return twinscan::detail::measureHeight(this->top());
 }
 
 // By the recorded path, an error's exception is made before the walk, so that memory running out
@@ -120,8 +120,8 @@ int TopDownSplayTree<K, V, Compare>::getHeight() {
 template <typename K, typename V, typename Compare>
 void TopDownSplayTree<K, V, Compare>::insert(K key, V value) {
     using namespace twinscan::detail;
-    if (this->root == nullptr) {
-        this->root = this->nodes.create(std::move(key), std::move(value));
+    if (this->top() == nullptr) {
+        this->rootForChange() = this->nodes.create(std::move(key), std::move(value));
         twinscan::detail::countLinkWrites(1);
         ++this->size;
         return;
@@ -135,7 +135,7 @@ void TopDownSplayTree<K, V, Compare>::insert(K key, V value) {
         }
         attachAboveRoot(added, order);
     } else {
-        if (locate(&this->root, key, this->path) != nullptr)
+        if (locate(&this->rootForChange(), key, this->path) != nullptr)
             splayAndThrow(errorText::topDownSplayInsert);
         Node* added = this->nodes.create(std::move(key), std::move(value));
         attachAboveRoot(added, splayAlongRecordedPath());
@@ -161,11 +161,11 @@ V TopDownSplayTree<K, V, Compare>::find(K key) {
 
 template <typename K, typename V, typename Compare>
 bool TopDownSplayTree<K, V, Compare>::contains(K key) {
-    if (this->root == nullptr) return false;
+    if (this->top() == nullptr) return false;
     if constexpr (splaysInOnePass) {
         return splayComparing(key) == 0;
     } else {
-        twinscan::detail::locate(&this->root, key, this->path);
+        twinscan::detail::locate(&this->rootForChange(), key, this->path);
         return splayAlongRecordedPath() == 0;
     }
 }
@@ -187,12 +187,12 @@ K TopDownSplayTree<K, V, Compare>::getRootKey() {
 template <typename K, typename V, typename Compare>
 typename TopDownSplayTree<K, V, Compare>::Node* TopDownSplayTree<K, V, Compare>::lookUp(
     const K& key, const char* absentText) {
-    if (this->root == nullptr) throw std::runtime_error(absentText);
+    if (this->top() == nullptr) throw std::runtime_error(absentText);
     if constexpr (splaysInOnePass) {
         if (splayComparing(key) != 0) throw std::runtime_error(absentText);
-        return this->root;
+        return this->top();
     } else {
-        Node* found = twinscan::detail::locate(&this->root, key, this->path);
+        Node* found = twinscan::detail::locate(&this->rootForChange(), key, this->path);
         if (found == nullptr) splayAndThrow(absentText);
         return found;
     }
@@ -212,15 +212,14 @@ void TopDownSplayTree<K, V, Compare>::splayAndThrow(const char* text) {
 
 template <typename K, typename V, typename Compare>
 int TopDownSplayTree<K, V, Compare>::splayComparing(const K& key) {
-    this->path.changed();  // no path is recorded, but iterators must learn of the change
     twinscan::detail::SearchKey<K, typename Node::Order> sought(key);
     return twinscan::detail::topDownSplay(
-        this->root, [&sought](const Node* node, int) { return sought.orderAt(node); });
+        this->rootForChange(), [&sought](const Node* node, int) { return sought.orderAt(node); });
 }
 
 template <typename K, typename V, typename Compare>
 int TopDownSplayTree<K, V, Compare>::splayAlongRecordedPath() {
-    return twinscan::detail::topDownSplay(this->root,
+    return twinscan::detail::topDownSplay(this->rootForChange(),
                                           twinscan::detail::RecordedOrder<Node>(this->path));
 }
 
@@ -238,12 +237,13 @@ void TopDownSplayTree<K, V, Compare>::attachAboveRoot(Node* added, int order) {
     using twinscan::detail::childOn;
     using twinscan::detail::opposite;
     using twinscan::detail::Side;
-    Node* top = this->root;
+    Node*& root = this->rootForChange();
+    Node* oldTop = root;
     Side keySide = order < 0 ? Side::left : Side::right;
-    childOn(added, keySide) = childOn(top, keySide);
-    childOn(added, opposite(keySide)) = top;
-    childOn(top, keySide) = nullptr;
-    this->root = added;
+    childOn(added, keySide) = childOn(oldTop, keySide);
+    childOn(added, opposite(keySide)) = oldTop;
+    childOn(oldTop, keySide) = nullptr;
+    root = added;
     twinscan::detail::countLinkWrites(4);
     ++this->size;
 }
@@ -252,13 +252,14 @@ void TopDownSplayTree<K, V, Compare>::attachAboveRoot(Node* added, int order) {
 // right child there, it takes the right subtree.
 template <typename K, typename V, typename Compare>
 void TopDownSplayTree<K, V, Compare>::removeRoot() {
-    Node* removed = this->root;
+    Node*& root = this->rootForChange();
+    Node* removed = root;
     if (removed->left == nullptr) {
-        this->root = removed->right;
+        root = removed->right;
     } else {
-        this->root = removed->left;
-        twinscan::detail::topDownSplay(this->root, twinscan::detail::AfterEveryKey{});
-        this->root->right = removed->right;
+        root = removed->left;
+        twinscan::detail::topDownSplay(root, twinscan::detail::AfterEveryKey{});
+        root->right = removed->right;
         twinscan::detail::countLinkWrites(1);
     }
     twinscan::detail::countLinkWrites(1);
@@ -268,7 +269,7 @@ void TopDownSplayTree<K, V, Compare>::removeRoot() {
 
 template <typename K, typename V, typename Compare>
 bool TopDownSplayTree<K, V, Compare>::insertOrAssignEntry(K&& key, V&& value) {
-    if (twinscan::detail::findNode(this->root, key) != nullptr) {
+    if (twinscan::detail::findNode(this->top(), key) != nullptr) {
         update(std::move(key), std::move(value));
         return false;
     }

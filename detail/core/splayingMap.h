@@ -54,7 +54,7 @@ template <typename K, typename V, typename Rule, const errorText::MapTexts& text
 class SplayingMap
     : public TreeMap<K, V, LinkNode<K, V, KeyOrder<K, Compare>>, texts.getMax, texts.getMin> {
 public:
-    int getHeight() override { return measureHeight(this->root); }
+    int getHeight() override { return measureHeight(this->top()); }
 
     void insert(K key, V value) override {
         this->attachOrThrow(std::move(key), std::move(value), texts.insert);
@@ -74,7 +74,7 @@ public:
         return value;
     }
     bool contains(K key) override {
-        Node* found = locate(&this->root, key, this->path);
+        Node* found = locate(&this->rootForChange(), key, this->path);
         int depth = this->path.depth();
         restructureFrom(found != nullptr || depth == 0 ? depth : depth - 1);
         return found != nullptr;

@@ -7,7 +7,10 @@
 // its rule: how it inserts, searches, removes and what a search does to the shape.
 //
 // The root is held in one way only: every operation works through its link, `&root`, which the
-// descent records as the first step of the path.
+// descent records as the first step of the path. A map reads it through `top()`, and writes
+// through `rootForChange()`, which counts a change of shape: every restructuring either records a
+// path (which counts one, treePath.h) or starts from the root link taken that way, so none can
+// leave the iterators (treeIterator.h) unaware that the shape they hold may be gone.
 
 #include <iterator>
 #include <stdexcept>
@@ -185,9 +188,9 @@ protected:
     // Moves as BST.h says; the nodes' blocks and the path's storage go with the tree.
     TreeMap(TreeMap&& other) noexcept
         : size(std::exchange(other.size, 0)),
-          root(std::exchange(other.root, nullptr)),
           nodes(std::move(other.nodes)),
-          path(std::move(other.path)) {}
+          path(std::move(other.path)),
+          root(std::exchange(other.root, nullptr)) {}
     TreeMap& operator=(TreeMap&& other) noexcept {
         if (this == &other) return *this;
         traverseAndDelete(root);
@@ -311,10 +314,20 @@ protected:
         return iteratorAt<Node, constant, reversed>(&root, &path.changes, std::move(ancestors));
     }
 
+    // The top of the tree, to read; and its link, to change the tree from the top, which counts a
+    // change of shape (see above).
+    Node* top() const { return root; }
+    Node*& rootForChange() {
+        path.changed();
+        return root;
+    }
+
     int size = 0;
-    Node* root = nullptr;
     NodePool<Node> nodes;  // where every node of the map lives
     TreePath<Node> path;   // the scratch space of every descent that restructures
+
+private:
+    Node* root = nullptr;
 };
 
 }  // namespace twinscan::detail

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "SplayTree.h"
 #include "splaying/TopDownSplayTree.h"
 #include "detail/core/restructureCounts.h"
+#include "mapList.h"
 #include "mapReadings.h"
 
 namespace {
@@ -90,6 +92,49 @@ TEST(RestructureCounts, CountWhatEachRuleDoes) {
         EXPECT_EQ(restructureCounts.linkWrites, c.linkWrites);
         EXPECT_EQ(keysOf(map->getPreOrder()), c.preOrderAfter);
     }
+}
+
+// The iterators learn that a shape may be gone from the map's count of changes. The counts above
+// see every link the maps write (the count calls stand where the links are written), so a call
+// that wrote a link without counting a change of shape is a restructuring path that forgot it:
+// every map, every call that can write a link, hit, miss and failure alike.
+template <typename Map>
+struct ShapeVersionOf : Map {
+    unsigned long changes() const { return this->path.changes; }
+};
+
+TEST(RestructureCounts, EveryLinkWrittenIsCountedAsAChangeOfShape) {
+    mapList::forEachMap([](auto kind, const char* name, const char*) {
+        SCOPED_TRACE(name);
+        ShapeVersionOf<typename decltype(kind)::template Of<int, int>> map;
+        std::uint32_t seed = 12345;
+        auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+        const std::vector<std::function<void(int)>> calls = {
+            [&](int key) { map.insert(key, key); },
+            [&](int key) { map.remove(key); },
+            [&](int key) { map.update(key, -key); },
+            [&](int key) { (void)map.find(key); },
+            [&](int key) { (void)map.contains(key); },
+            [&](int key) { (void)map.tryFind(key); },
+            [&](int key) { (void)map.insertOrAssign(key, key); },
+        };
+        int calledAndWrote = 0;
+        for (int step = 0; step < 20000; ++step) {
+            int key = static_cast<int>(next() % 200);
+            std::size_t call = next() % calls.size();
+            unsigned long changesBefore = map.changes();
+            restructureCounts = {};
+            try {
+                calls[call](key);
+            } catch (const std::runtime_error&) {
+                // a key present for insert, absent for the others: what counts is what it wrote
+            }
+            if (restructureCounts.linkWrites == 0) continue;
+            ++calledAndWrote;
+            ASSERT_NE(map.changes(), changesBefore) << "call " << call << " of key " << key;
+        }
+        EXPECT_GT(calledAndWrote, 1000);
+    });
 }
 
 }  // namespace
