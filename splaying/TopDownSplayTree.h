@@ -237,13 +237,13 @@ void TopDownSplayTree<K, V, Compare>::attachAboveRoot(Node* added, int order) {
     using twinscan::detail::childOn;
     using twinscan::detail::opposite;
     using twinscan::detail::Side;
-    Node*& root = this->rootForChange();
-    Node* oldTop = root;
+    Node*& rootLink = this->rootForChange();
+    Node* oldTop = rootLink;
     Side keySide = order < 0 ? Side::left : Side::right;
     childOn(added, keySide) = childOn(oldTop, keySide);
     childOn(added, opposite(keySide)) = oldTop;
     childOn(oldTop, keySide) = nullptr;
-    root = added;
+    rootLink = added;
     twinscan::detail::countLinkWrites(4);
     ++this->size;
 }
@@ -252,14 +252,14 @@ void TopDownSplayTree<K, V, Compare>::attachAboveRoot(Node* added, int order) {
 // right child there, it takes the right subtree.
 template <typename K, typename V, typename Compare>
 void TopDownSplayTree<K, V, Compare>::removeRoot() {
-    Node*& root = this->rootForChange();
-    Node* removed = root;
+    Node*& rootLink = this->rootForChange();
+    Node* removed = rootLink;
     if (removed->left == nullptr) {
-        root = removed->right;
+        rootLink = removed->right;
     } else {
-        root = removed->left;
-        twinscan::detail::topDownSplay(root, twinscan::detail::AfterEveryKey{});
-        root->right = removed->right;
+        rootLink = removed->left;
+        twinscan::detail::topDownSplay(rootLink, twinscan::detail::AfterEveryKey{});
+        rootLink->right = removed->right;
         twinscan::detail::countLinkWrites(1);
     }
     twinscan::detail::countLinkWrites(1);
