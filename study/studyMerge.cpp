@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <tuple>
 #include <utility>
@@ -132,12 +133,11 @@ stats::Grouped pairedRatios(const CellTimes& cell, const std::string& map, const
 std::string interval(const stats::Estimate& e) {
     if (std::isnan(e.value)) return "-";
     char text[64];
-    std::snprintf(text, sizeof text, "%.2fx [%.2f, %.2f]", e.value, e.low, e.high);
+    if (std::isnan(e.low))
+        std::snprintf(text, sizeof text, "%.2fx [no interval: one process]", e.value);
+    else
+        std::snprintf(text, sizeof text, "%.2fx [%.2f, %.2f]", e.value, e.low, e.high);
     return text;
-}
-
-uint64_t seedOf(const std::string& text) {
-    return std::hash<std::string>()(text);
 }
 
 // What the merge makes of one map in one cell.
@@ -163,13 +163,13 @@ struct Merged {
 };
 
 // The ratio to AVLTree (and of the map-only times) and the median ns per call of a map that ran.
-void timeOf(const CellTimes& cellTimes, const std::string& map, const std::string& workload,
-            const CountsRow& c, MapResult& result) {
+void timeOf(const CellTimes& cellTimes, const std::string& map, const CountsRow& c,
+            MapResult& result) {
     stats::Grouped g = pairedRatios(cellTimes, map, baseMap, false);
     result.samples = stats::flatten(g).size();
-    result.ratio = stats::medianWithInterval(g, seedOf(map + workload));
+    result.ratio = stats::processInterval(g);
     stats::Grouped g2 = pairedRatios(cellTimes, map, baseMap, true);
-    if (!g2.empty()) result.mapOnly = stats::medianWithInterval(g2, seedOf(map + "null"));
+    if (!g2.empty()) result.mapOnly = stats::processInterval(g2);
     std::vector<double> seconds;
     auto m = cellTimes.find(map);
     if (m != cellTimes.end())
@@ -186,7 +186,7 @@ MapResult resultOf(const Merged& merged, const CellKey& key, const std::string& 
                                                        : std::map<CellKey, CellTimes>();
     auto cellTimes = full.find(key);
     if (cellTimes != full.end() && c[Counts::status] == "ok")
-        timeOf(cellTimes->second, map, key.workload, c, result);
+        timeOf(cellTimes->second, map, c, result);
     auto rc = merged.runs.restructuring.find(key);
     if (merged.maps.library.count(map) && rc != merged.runs.restructuring.end() &&
         rc->second.count(map))
@@ -249,9 +249,11 @@ void writeIntroduction(table::OutputFile& tables, const std::string& out) {
     if (!machine.empty()) print(tables, "## Machine\n\n```\n%s```\n\n", machine.c_str());
     if (!versions.empty()) print(tables, "## Package versions\n\n```\n%s```\n\n", versions.c_str());
     print(tables,
-          "Each cell: the median over every round of every process of the map's time "
-          "relative to AVLTree's in the same round, and its bootstrap 95%% interval "
-          "(processes, then rounds, drawn with replacement). Then key comparisons per "
+          "Each cell: the map's time relative to AVLTree's in the same round, the geometric "
+          "mean over processes of each process's median round, and its 95%% interval over "
+          "processes (Student's t over the logs of the processes' medians: a process counts "
+          "once, as its rounds share its placement and neighbours; `treelab --coverage-check` "
+          "measures how often such an interval holds the true ratio). Then key comparisons per "
           "timed call, and the rotations and link writes per timed call that this library's "
           "maps count in the counting build (`treelab-counts`, built with "
           "TWINSCAN_COUNT_RESTRUCTURING; a double rotation counts two; a link write is a "
@@ -311,8 +313,7 @@ Factors ablationFactors(const Times& times, const std::string& referencePeer,
                 stats::Grouped off = pairedRatios(byMap, map, referencePeer, false);
                 stats::Grouped on = pairedRatios(fullCell->second, map, referencePeer, false);
                 if (off.empty() || on.empty()) continue;
-                stats::Estimate e =
-                    stats::ratioOfMedians(off, on, seedOf(buildName + map + key.workload));
+                stats::Estimate e = stats::processRatioInterval(off, on);
                 table::Row<Ablation> row;
                 row[Ablation::family] = std::to_string(key.family);
                 row[Ablation::workload] = key.workload;
@@ -361,6 +362,190 @@ void writeAblationTable(const Factors& factors, const std::string& referencePeer
     }
 }
 
+// The decision table: per cell, the fastest map of all against its runner-up, the fastest of
+// this library against its own runner-up, each with the interval of their ratio measured round
+// by round; the library's pick against the fastest peer with the engine as built and without its
+// prefetch (the no-prefetch build, where it ran the cell); and the maps stopped in the cell.
+
+// A map's place in one cell: its ratio to AVLTree (1 for AVLTree itself).
+struct Placed {
+    std::string map;
+    double ratio;
+};
+
+const std::string noPrefetchBuild = "no-prefetch";
+
+std::string quoted(const std::string& map) {
+    return "`" + map + "`";
+}
+
+// An interval as the decision table gives it, "narrow" where an end lies within 2% of 1.
+std::string decided(const stats::Estimate& e) {
+    std::string text = interval(e);
+    if (!std::isnan(e.low) && stats::narrow(e)) text += " (narrow)";
+    return text;
+}
+
+// The maps that finished the cell and were timed, fastest first.
+std::vector<Placed> placedMaps(const Merged& merged, const CellKey& key, const CellTimes& times,
+                               bool libraryOnly) {
+    std::vector<Placed> placed;
+    for (const std::string& map : merged.mapOrder) {
+        auto counts = merged.counts.at(key).find(map);
+        if (counts == merged.counts.at(key).end() || counts->second[Counts::status] != "ok")
+            continue;
+        if (libraryOnly && !merged.maps.library.count(map)) continue;
+        if (!times.count(map)) continue;
+        double ratio = map == baseMap
+                           ? 1.0
+                           : stats::processInterval(pairedRatios(times, map, baseMap, false)).value;
+        if (!std::isnan(ratio)) placed.push_back({map, ratio});
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.ratio < b.ratio; });
+    return placed;
+}
+
+// "`A` 0.48x; against `B`: 0.93x [0.90, 0.97]", or, when their interval holds 1, a tie naming
+// every map whose interval against the fastest holds 1 (or that no interval separates).
+std::string pickAgainstRunnerUp(const std::vector<Placed>& placed, const CellTimes& times) {
+    if (placed.empty()) return "none finished";
+    const Placed& best = placed.front();
+    std::string text = quoted(best.map) + " " + printed(best.ratio, "%.2fx");
+    if (placed.size() < 2) return text + "; no other finished";
+    stats::Estimate e = stats::processInterval(pairedRatios(times, best.map, placed[1].map, false));
+    text += "; against " + quoted(placed[1].map) + ": " + decided(e);
+    if (std::isnan(e.low) || e.containsOne()) {
+        std::vector<std::string> tied;
+        for (size_t i = 1; i < placed.size(); ++i) {
+            stats::Estimate t =
+                stats::processInterval(pairedRatios(times, best.map, placed[i].map, false));
+            if (std::isnan(t.low) || t.containsOne()) tied.push_back(quoted(placed[i].map));
+        }
+        text += ", a tie with ";
+        for (size_t i = 0; i < tied.size(); ++i) text += (i ? ", " : "") + tied[i];
+    } else {
+        text += ", ahead";
+    }
+    return text;
+}
+
+// The library's pick against the fastest peer: round by round in the full build, and, without
+// the prefetch, across builds through the reference peer that both time.
+std::string libraryAgainstPeers(const Merged& merged, const CellKey& key, const CellTimes& full,
+                                const std::vector<Placed>& all, const std::vector<Placed>& own) {
+    auto peer = std::find_if(all.begin(), all.end(),
+                             [&](const Placed& p) { return !merged.maps.library.count(p.map); });
+    if (peer == all.end() || own.empty()) return "-";
+    std::string text = quoted(own.front().map) + " against " + quoted(peer->map) + ": " +
+                       decided(stats::processInterval(
+                           pairedRatios(full, own.front().map, peer->map, false)));
+    auto build = merged.runs.times.find(noPrefetchBuild);
+    if (build == merged.runs.times.end()) return text;
+    auto cell = build->second.find(key);
+    if (cell == build->second.end()) return text + "; without prefetch: not run";
+    const std::string& reference = merged.maps.referencePeer;
+    stats::Estimate bestOff;
+    std::string bestMap;
+    for (const Placed& p : own) {
+        stats::Estimate e = stats::processInterval(pairedRatios(cell->second, p.map, reference, false));
+        if (!std::isnan(e.value) && (bestMap.empty() || e.value < bestOff.value)) {
+            bestOff = e;
+            bestMap = p.map;
+        }
+    }
+    if (bestMap.empty()) return text + "; without prefetch: not run";
+    stats::Estimate across = stats::processRatioInterval(
+        pairedRatios(cell->second, bestMap, reference, false),
+        pairedRatios(full, peer->map, reference, false));
+    return text + "; without prefetch " + quoted(bestMap) + " against " + quoted(peer->map) +
+           ": " + decided(across);
+}
+
+std::string stopsOf(const Merged& merged, const CellKey& key) {
+    std::string text;
+    for (const std::string& map : merged.mapOrder) {
+        auto c = merged.counts.at(key).find(map);
+        if (c == merged.counts.at(key).end() || c->second[Counts::status] == "ok") continue;
+        const std::string& after = c->second[Counts::stopped_after];
+        text += (text.empty() ? "" : ", ") + quoted(map) +
+                (after == "-" ? "" : " after " + figure(100 * c->second.real(Counts::stopped_after), "%.1f") + "%");
+    }
+    return text.empty() ? "none" : text;
+}
+
+// The cells the decision table takes: each workload at its largest size, and at 10^5 where it
+// goes further.
+std::set<CellKey> decisionCells(const Merged& merged) {
+    std::map<std::pair<int, std::string>, std::set<long>> sizes;
+    for (const auto& entry : merged.counts)
+        sizes[{entry.first.family, entry.first.workload}].insert(entry.first.n);
+    std::set<CellKey> cells;
+    for (const auto& [cell, ns] : sizes) {
+        cells.insert({cell.first, cell.second, *ns.rbegin()});
+        if (ns.count(100000)) cells.insert({cell.first, cell.second, 100000});
+    }
+    return cells;
+}
+
+void writeDecisionTable(const Merged& merged, table::OutputFile& tables) {
+    print(tables,
+          "\n## Decision table\n\nPer cell (each workload at its largest size, and at 10^5 where "
+          "it goes further): the fastest map of all, the B-tree included, with its time relative "
+          "to AVLTree's, against its runner-up; the fastest of this library against its own "
+          "runner-up; each pair's interval is that of their ratio measured round by round "
+          "(95%%, over processes). Where it holds 1 the row says a tie and names every map whose "
+          "interval against the fastest holds 1; an interval with an end within 2%% of 1 is "
+          "marked narrow. Then the library's pick against the fastest peer, as built and "
+          "without the engine's prefetch (the no-prefetch build, across builds through `%s`), "
+          "and the maps stopped in the cell itself.\n\n"
+          "| family | workload | n | fastest of all | fastest of this library | this library "
+          "against the fastest peer | stopped here |\n|---|---|---|---|---|---|---|\n",
+          merged.maps.referencePeer.c_str());
+    const auto fullBuild = merged.runs.times.find("full");
+    std::vector<std::string> leftOut;
+    const std::set<CellKey> chosen = decisionCells(merged);
+    for (const CellKey& key : chosen) {
+        std::string where = "family " + std::to_string(key.family) + ", " + key.workload +
+                            ", n = " + std::to_string(key.n);
+        const CellTimes* times = nullptr;
+        if (fullBuild != merged.runs.times.end()) {
+            auto found = fullBuild->second.find(key);
+            if (found != fullBuild->second.end()) times = &found->second;
+        }
+        if (times == nullptr || !times->count(baseMap)) {
+            leftOut.push_back(where + ": not timed in this run");
+            continue;
+        }
+        std::vector<Placed> all = placedMaps(merged, key, *times, false);
+        std::vector<Placed> own = placedMaps(merged, key, *times, true);
+        if (all.size() < 2) {
+            leftOut.push_back(where + ": fewer than two maps finished it");
+            continue;
+        }
+        print(tables, "| %d | %s | %ld | %s | %s | %s | %s |\n", key.family, key.workload.c_str(),
+              key.n, pickAgainstRunnerUp(all, *times).c_str(),
+              pickAgainstRunnerUp(own, *times).c_str(),
+              libraryAgainstPeers(merged, key, *times, all, own).c_str(),
+              stopsOf(merged, key).c_str());
+    }
+    std::map<long, int> smaller;
+    for (const auto& entry : merged.counts)
+        if (!chosen.count(entry.first)) ++smaller[entry.first.n];
+    if (!smaller.empty()) {
+        std::string sizes;
+        for (const auto& [n, count] : smaller)
+            sizes += (sizes.empty() ? "" : ", ") + std::to_string(count) + " at n = " + std::to_string(n);
+        leftOut.push_back("the cells at a workload's smaller sizes (" + sizes +
+                          "): a pick is made where the workload is largest (and at 10^5); "
+                          "every size is in the tables below");
+    }
+    if (!leftOut.empty()) {
+        print(tables, "\nLeft out:\n\n");
+        for (const std::string& why : leftOut) print(tables, "- %s\n", why.c_str());
+    }
+}
+
 // Every run's tables, each run checked to have finished.
 Runs readRuns(const std::vector<std::string>& dirs) {
     Runs runs;
@@ -402,6 +587,7 @@ int mergeResults(const std::string& out, const std::vector<std::string>& dirs,
     table::OutputFile ablation(out + "/" + Ablation::file);
     table::OutputFile tables(out + "/tables.md");
     writeIntroduction(tables, out);
+    writeDecisionTable(merged, tables);
     writeCells(merged, ratios, tables);
     writeAblationTable(ablationFactors(runs.times, maps.referencePeer, ablation),
                        maps.referencePeer, tables);

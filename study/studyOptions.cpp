@@ -16,7 +16,8 @@
                  "       treelab --instructions FAMILY WORKLOAD N KIND [TRACES]\n"
                  "       treelab --instruction-cells LIST [TRACES]\n"
                  "       treelab --list-kinds\n"
-                 "       treelab --list-families\n");
+                 "       treelab --list-families\n"
+                 "       treelab --coverage-check\n");
     std::exit(2);
 }
 

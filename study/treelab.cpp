@@ -9,6 +9,7 @@
 //   treelab --instruction-cells LIST [TRACES]
 //   treelab --list-kinds
 //   treelab --list-families
+//   treelab --coverage-check
 //
 // The families of workloads are those of studyFamilies.cpp; then the hybrid's two settings swept
 // on one workload of each family, and the memory that each map takes per entry. How a cell is
@@ -23,6 +24,8 @@
 // kind's timed phase once, with callgrind's collection switched on only around it;
 // --instruction-cells runs many, each family's cells made once, each phase's counts dumped apart
 // (see scripts/study). --list-families gives the families as a table, for scripts/study.
+// --coverage-check draws runs of P processes of R rounds with process-level effects
+// (studyCoverage.h) and says how often each interval method holds the true ratio.
 //
 // A run that cannot write its tables, or its standard output, ends with a message and status 1;
 // a command line that is not understood, or that selects no cell, with one and status 2.
@@ -32,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "studyCoverage.h"
 #include "studyInstructions.h"
 #include "studyMerge.h"
 #include "studyOptions.h"
@@ -39,6 +43,22 @@
 #include "studyTables.h"
 
 namespace {
+
+// The real coverage of the stated 95% intervals, for the study's numbers of processes.
+int coverageCheck() {
+    const coverage::Spread spread;
+    std::printf("# %d runs each, drawn with a process effect of standard deviation %.2f and a "
+                "round noise of %.2f (logs of the ratio)\n",
+                1000, spread.process, spread.round);
+    std::printf("processes\trounds\tbootstrap_coverage\tprocess_t_coverage\n");
+    for (int processes : {2, 3, 5, 8, 12}) {
+        coverage::Coverage c = coverage::coverageOf(processes, 5, 1000, 20270102u + processes,
+                                                    spread, 1000);
+        std::printf("%d\t%d\t%.3f\t%.3f\n", c.processes, c.rounds, c.bootstrap,
+                    c.overProcesses);
+    }
+    return table::standardOutputWritten() ? 0 : 1;
+}
 
 int run(int argc, char** argv) {
     const std::string command = argc >= 2 ? argv[1] : "";
@@ -56,6 +76,7 @@ int run(int argc, char** argv) {
         for (const std::string& name : kindNames()) std::printf("%s\n", name.c_str());
         return table::standardOutputWritten() ? 0 : 1;
     }
+    if (argc == 2 && command == "--coverage-check") return coverageCheck();
     if (argc == 2 && command == "--list-families") {
         listFamilies();
         return table::standardOutputWritten() ? 0 : 1;
