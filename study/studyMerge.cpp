@@ -11,6 +11,7 @@
 #include <tuple>
 #include <utility>
 
+#include "studySplaySweep.h"
 #include "studyStats.h"
 #include "studyTables.h"
 
@@ -248,6 +249,23 @@ void writeIntroduction(table::OutputFile& tables, const std::string& out) {
     std::string machine = slurp(out + "/machine.txt"), versions = slurp(out + "/versions.txt");
     if (!machine.empty()) print(tables, "## Machine\n\n```\n%s```\n\n", machine.c_str());
     if (!versions.empty()) print(tables, "## Package versions\n\n```\n%s```\n\n", versions.c_str());
+    std::string sources = slurp(out + "/sources.tsv"), check = slurp(out + "/sources-check.txt");
+    if (!sources.empty())
+        print(tables,
+              "## Inputs\n\nEvery input with its package's version, its items (words, "
+              "identifiers, paths, page lookups), its distinct items and a checksum (FNV-1a of "
+              "the sequence), and whether this machine's are those the committed study was made "
+              "with:\n\n```\n%s```\n\n```\n%s```\n\n",
+              sources.c_str(), check.c_str());
+    std::string coverage = slurp(out + "/coverage.tsv");
+    if (!coverage.empty())
+        print(tables,
+              "## How often the intervals hold\n\n`treelab --coverage-check`: runs drawn with "
+              "a process effect that all of a process's rounds share, each given the percentile "
+              "bootstrap over processes and rounds and the t interval over processes that the "
+              "tables use; the share of runs whose stated 95%% interval holds the true "
+              "ratio:\n\n```\n%s```\n\n",
+              coverage.c_str());
     print(tables,
           "Each cell: the map's time relative to AVLTree's in the same round, the geometric "
           "mean over processes of each process's median round, and its 95%% interval over "
@@ -303,7 +321,7 @@ Factors ablationFactors(const Times& times, const std::string& referencePeer,
     if (fullTimes == times.end()) return factors;
     const auto& full = fullTimes->second;
     for (const auto& [buildName, cells] : times) {
-        if (buildName == "full") continue;
+        if (buildName == "full" || buildName == splaySweepBuild) continue;
         for (const auto& [key, byMap] : cells) {
             auto fullCell = full.find(key);
             if (fullCell == full.end()) continue;
@@ -546,6 +564,60 @@ void writeDecisionTable(const Merged& merged, table::OutputFile& tables) {
     }
 }
 
+// The reduced-splaying rules swept: per size, every rule's time relative to bottom-up and to
+// top-down splaying and to the AVL tree, each round by round, with its interval over processes.
+void writeSplaySweepTable(const Runs& runs, table::OutputFile& tables) {
+    auto build = runs.times.find(splaySweepBuild);
+    if (build == runs.times.end()) return;
+    print(tables,
+          "\n## The reduced-splaying rules swept\n\nVocabulary accumulation (twinscan's "
+          "countPhrases, every word of the text) over a generated text with a Zipf vocabulary "
+          "(rank r drawn with weight 1 / r^1.1; no installed text has 10^6 words), n words read. "
+          "Each rule's time relative to `BottomUpSplayTree`, `TopDownSplayTree` and `AVLTree` in "
+          "the same round, with the 95%% interval over processes; every map's count checked "
+          "against std::map's.\n");
+    const std::vector<std::string> bases = {"BottomUpSplayTree", "TopDownSplayTree", baseMap};
+    for (const auto& [key, cell] : build->second) {
+        print(tables, "\n### %s, n = %ld\n\n| map | ns per word | to BottomUpSplayTree | to "
+                      "TopDownSplayTree | to AVLTree |\n|---|---|---|---|---|\n",
+              key.workload.c_str(), key.n);
+        std::vector<std::string> order;
+        for (const auto& entry : cell) order.push_back(entry.first);
+        auto rank = [](const std::string& name) {
+            // The full rules and the AVL tree first, then each rule by its parameter.
+            static const std::vector<std::string> first = {"AVLTree", "BottomUpSplayTree",
+                                                           "TopDownSplayTree"};
+            auto at = std::find(first.begin(), first.end(), name);
+            if (at != first.end()) return std::make_tuple(0, std::string(), 0.0);
+            size_t open = name.find('(');
+            std::string parameter = name.substr(open + 1, name.size() - open - 2);
+            // Randomized splaying by the inverse of its probability: 1/2 first.
+            double value = parameter.rfind("1/", 0) == 0 ? std::stod(parameter.substr(2))
+                                                         : std::stod(parameter);
+            return std::make_tuple(1, name.substr(0, open), value);
+        };
+        std::stable_sort(order.begin(), order.end(), [&](const std::string& a, const std::string& b) {
+            auto ra = rank(a), rb = rank(b);
+            if (std::get<0>(ra) == 0 && std::get<0>(rb) == 0) return false;
+            return ra < rb;
+        });
+        for (const std::string& map : order) {
+            std::vector<double> seconds;
+            for (const auto& [p, rounds] : cell.at(map))
+                for (const auto& [r, t] : rounds) seconds.push_back(t);
+            print(tables, "| %s | %.1f |", map.c_str(),
+                  1e9 * stats::median(seconds) / static_cast<double>(key.n));
+            for (const std::string& base : bases)
+                print(tables, " %s |",
+                      map == base ? "1"
+                                  : decided(stats::processInterval(
+                                               pairedRatios(cell, map, base, false)))
+                                        .c_str());
+            print(tables, "\n");
+        }
+    }
+}
+
 // Every run's tables, each run checked to have finished.
 Runs readRuns(const std::vector<std::string>& dirs) {
     Runs runs;
@@ -591,6 +663,7 @@ int mergeResults(const std::string& out, const std::vector<std::string>& dirs,
     writeCells(merged, ratios, tables);
     writeAblationTable(ablationFactors(runs.times, maps.referencePeer, ablation),
                        maps.referencePeer, tables);
+    writeSplaySweepTable(runs, tables);
     ablation.close();
     ratios.close();
     tables.close();

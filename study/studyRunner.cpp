@@ -38,6 +38,7 @@
 #include "studyCells.h"
 #include "studyFamilies.h"
 #include "studyKinds.h"
+#include "studySplaySweep.h"
 #include "studyTables.h"
 #include "workloads.h"
 
@@ -733,6 +734,14 @@ void runTables(const StudyContext& context, const std::vector<Family>& all) {
     const bool check = options.mode == Options::check;
     auto output = [&](const char* name) { return check ? "" : options.out + "/" + name; };
     table::OutputFile rounds(output(table::Rounds::file)), counts(output(table::Counts::file));
+    if (options.splaySweep) {
+        // The reduced-splaying rules alone (studySplaySweep.h): no family's cells.
+        table::Writer<table::Counts> noCounts(counts);
+        runSplaySweep(options, rounds);
+        rounds.close();
+        counts.close();
+        return;
+    }
     if (!options.sweepOnly) runFamilies(context, all, rounds, counts);
     rounds.close();
     counts.close();

@@ -10,6 +10,7 @@
 //   treelab --list-kinds
 //   treelab --list-families
 //   treelab --coverage-check
+//   treelab --sources [TRACES LENGTH]
 //
 // The families of workloads are those of studyFamilies.cpp; then the hybrid's two settings swept
 // on one workload of each family, and the memory that each map takes per entry. How a cell is
@@ -25,7 +26,9 @@
 // --instruction-cells runs many, each family's cells made once, each phase's counts dumped apart
 // (see scripts/study). --list-families gives the families as a table, for scripts/study.
 // --coverage-check draws runs of P processes of R rounds with process-level effects
-// (studyCoverage.h) and says how often each interval method holds the true ratio.
+// (studyCoverage.h) and says how often each interval method holds the true ratio. --sources
+// gives the study's inputs with their packages' versions and checksums (with TRACES and LENGTH,
+// the page traces of that length too, made under lackey where TRACES does not keep them).
 //
 // A run that cannot write its tables, or its standard output, ends with a message and status 1;
 // a command line that is not understood, or that selects no cell, with one and status 2.
@@ -36,6 +39,7 @@
 #include <vector>
 
 #include "studyCoverage.h"
+#include "studyFamilies.h"
 #include "studyInstructions.h"
 #include "studyMerge.h"
 #include "studyOptions.h"
@@ -77,6 +81,12 @@ int run(int argc, char** argv) {
         return table::standardOutputWritten() ? 0 : 1;
     }
     if (argc == 2 && command == "--coverage-check") return coverageCheck();
+    if ((argc == 2 || argc == 4) && command == "--sources") {
+        PageTraces traces(argc == 4 ? argv[2] : "",
+                          argc == 4 ? wholeArgument("LENGTH", argv[3], 1, 100000000) : 0);
+        listSources(traces, argc == 4);
+        return table::standardOutputWritten() ? 0 : 1;
+    }
     if (argc == 2 && command == "--list-families") {
         listFamilies();
         return table::standardOutputWritten() ? 0 : 1;
