@@ -48,10 +48,11 @@ const std::vector<std::string>& paths() {
 }
 
 // The programs whose page traces family 10 looks up, each run on fixed inputs from Debian
-// packages, chosen so that their page sets reach 10^4 pages and more within 10^6 page changes:
+// packages, chosen for page sets larger than a small program's (sort's reaches 13,591 pages
+// within 10^6 page changes, xz's 2,173 and the compiler's 749):
 // compressing the fixed text with xz's largest dictionary (hash tables of tens of MiB), sorting
-// sixteen copies of it (some 40 MiB of lines), and the compiler proper (cc1plus, run as g++ runs
-// it) parsing every header of the standard library. Each trace starts at the program's entry
+// the lines of the two compilers' binaries (cc1plus and cc1, some 66 MiB), and the compiler
+// proper (cc1plus, run as g++ runs it) parsing every header of the standard library. Each trace starts at the program's entry
 // point, after the dynamic loader's start-up; each is looked up with the repeats of the page just
 // before dropped and, as a variant, kept.
 struct TracedProgram {
@@ -87,7 +88,6 @@ std::pair<std::string, std::string> compilerProper(const std::string& source) {
 const std::vector<TracedProgram>& tracedPrograms() {
     static const std::vector<TracedProgram> programs = [] {
         const std::string text = shellWords(workload::fixedTextFiles());
-        std::vector<std::string> copies(16, text);
         // The header that includes every other: beside the headers, under the machine's
         // multiarch directory (/usr/include/x86_64-linux-gnu/c++/12/bits/stdc++.h).
         const std::string headers = workload::standardHeadersDirectory();
@@ -101,9 +101,16 @@ const std::vector<TracedProgram>& tracedPrograms() {
         // collector (whose thresholds follow the machine's memory).
         if (!compiler.second.empty())
             compiler.second += " --param ggc-min-expand=100 --param ggc-min-heapsize=131072";
+        // sort's input: the two compilers proper, cc1plus and cc1 (some 66 MiB of short and long
+        // "lines" of machine code), which it holds whole and sorts.
+        const std::string compilers =
+            compiler.first.empty()
+                ? std::string()
+                : compiler.first + " " +
+                      compiler.first.substr(0, compiler.first.rfind('/') + 1) + "cc1";
         return std::vector<TracedProgram>{
             {"pages of xz", "/usr/bin/xz", "-9 -c -k " + text},
-            {"pages of sort", "/usr/bin/sort", "--parallel=1 -S 256M " + shellWords(copies)},
+            {"pages of sort", "/usr/bin/sort", "--parallel=1 -S 256M " + compilers},
             {"pages of g++", compiler.first, compiler.second}};
     }();
     return programs;
@@ -469,7 +476,7 @@ void listSources(PageTraces& traces, bool withTraces) {
     line("paths of the package lists", "libboost1.74-dev libstdc++-12-dev libabsl-dev",
          paths().size(), distinctOf(paths()), workload::checksumOf(paths()));
     if (!withTraces) return;
-    static const char* packages[] = {"xz-utils", "coreutils", "g++-12"};
+    static const char* packages[] = {"xz-utils", "coreutils g++-12 cpp-12", "g++-12"};
     size_t i = 0;
     for (const PageTraces::Source& trace : traces.sources())
         line(trace.name, packages[i++ % 3], trace.pages, trace.distinct, trace.checksum);
