@@ -24,6 +24,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "countingView.h"
@@ -142,6 +143,61 @@ public:
     }
 };
 
+// A map of counting keys that stops its run once the comparison tally is past its limit: it
+// asks after every call (and before, so that a call after one that threw is not made), and throws
+// ComparisonLimitReached between calls, never from inside the map. The counting keys' comparison
+// cannot throw, as the plain keys' cannot, so the counted maps run the algorithm that is timed.
+template <typename K>
+class StoppingMap : public BST<K, int> {
+public:
+    explicit StoppingMap(BST<K, int>* inner) : inner(inner) {}
+
+    int getSize() override { return inner->getSize(); }
+    bool isEmpty() override { return inner->isEmpty(); }
+    int getHeight() override { return inner->getHeight(); }
+    K getMax() override { return checked([&] { return inner->getMax(); }); }
+    K getMin() override { return checked([&] { return inner->getMin(); }); }
+    void insert(K key, int value) override {
+        checked([&] { inner->insert(std::move(key), value); });
+    }
+    void update(K key, int value) override {
+        checked([&] { inner->update(std::move(key), value); });
+    }
+    int find(K key) override { return checked([&] { return inner->find(std::move(key)); }); }
+    bool contains(K key) override {
+        return checked([&] { return inner->contains(std::move(key)); });
+    }
+    void remove(K key) override { checked([&] { inner->remove(std::move(key)); }); }
+    Queue<Pair<K, int>>* getPreOrder() override { return inner->getPreOrder(); }
+    Queue<Pair<K, int>>* getInOrder() override { return inner->getInOrder(); }
+    Queue<Pair<K, int>>* getPostOrder() override { return inner->getPostOrder(); }
+    Queue<Pair<K, int>>* getLevelOrder() override { return inner->getLevelOrder(); }
+
+private:
+    std::unique_ptr<BST<K, int>> inner;
+
+    static void stopIfOver() {
+        if (ComparisonCounter::overLimit()) throw ComparisonLimitReached();
+    }
+    template <typename Call>
+    static auto checked(Call call) -> decltype(call()) {
+        stopIfOver();
+        if constexpr (std::is_void_v<decltype(call())>) {
+            call();
+            stopIfOver();
+        } else {
+            auto result = call();
+            stopIfOver();
+            return result;
+        }
+    }
+};
+
+template <typename K>
+BST<K, int>* stopping(BST<K, int>* map) {
+    return new StoppingMap<K>(map);
+}
+
 // The most key comparisons that a kind may make in a cell's timed phase: 30 log2(n) per timed
 // call, the calls that the tables count. A balanced tree needs about log2(n) per search; a kind
 // that needs thirty times that is stopped in the cell (and at the larger sizes), as its rules make
@@ -242,7 +298,7 @@ public:
     long size() const override { return entries; }
 
     CheckedRun checkedRun(const Kind& kind, long comparisonLimit) const override {
-        std::unique_ptr<BST<CountedInt, int>> map(kind.countedInts());
+        std::unique_ptr<BST<CountedInt, int>> map(stopping(kind.countedInts()));
         CheckedRun run;
         ComparisonCounter::start();
         runSteps(*map, steps.build, 0, &run.log);
@@ -400,7 +456,7 @@ public:
     CheckedRun checkedRun(const Kind& kind, long comparisonLimit) const override {
         CheckedRun run;
         SearchTally tally;
-        CountingView map(kind.countedTexts(), &run.log, &tally);
+        CountingView map(stopping(kind.countedTexts()), &run.log, &tally);
         ComparisonCounter::start(comparisonLimit);
         RestructureTally restructuring;
         try {
@@ -488,7 +544,7 @@ public:
         Documents docs(new CircularArrayList<Document>());
         ComparisonCounter::start();
         for (const std::string& document : texts) {
-            docs->insertAtTail({"", new CountingView(kind.countedTexts(), &run.log, &tally)});
+            docs->insertAtTail({"", new CountingView(stopping(kind.countedTexts()), &run.log, &tally)});
             std::istringstream text(document);
             countPhrases(text, docs->peekTail().second, phraseSize);
         }

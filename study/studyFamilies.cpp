@@ -10,11 +10,14 @@
 #include "studyFamilies.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
+#include <utility>
 
 #include "studyTables.h"
 #include "textWorkloads.h"
@@ -44,19 +47,76 @@ const std::vector<std::string>& paths() {
     return words;
 }
 
-// The programs whose page traces family 10 looks up, as shell commands over fixed inputs from
-// Debian packages: compressing and sorting the largest file of the fixed text, and compiling the
-// standard library's <map> header.
+// The programs whose page traces family 10 looks up, each run on fixed inputs from Debian
+// packages, chosen for page sets larger than a small program's (sort's reaches 13,591 pages
+// within 10^6 page changes, xz's 2,173 and the compiler's 749):
+// compressing the fixed text with xz's largest dictionary (hash tables of tens of MiB), sorting
+// the lines of the two compilers' binaries (cc1plus and cc1, some 66 MiB), and the compiler
+// proper (cc1plus, run as g++ runs it) parsing every header of the standard library. Each trace starts at the program's entry
+// point, after the dynamic loader's start-up; each is looked up with the repeats of the page just
+// before dropped and, as a variant, kept.
 struct TracedProgram {
-    std::string name, command;
+    std::string name, executable, arguments;
 };
-std::vector<TracedProgram> tracedPrograms() {
-    std::string text = std::string(workload::fixedTextDirectory) + "/cookie";
-    return {{"pages of gzip", "gzip -c -9 < " + text},
-            {"pages of sort", "sort " + text},
-            {"pages of g++", "g++ -std=c++17 -fsyntax-only -x c++ " +
-                                 workload::standardHeadersDirectory() + "/map"}};
+
+std::string shellWords(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+    return text;
 }
+
+// cc1plus's command line as g++ gives it for a syntax check of `source` (g++ -###): its path,
+// and its arguments as a shell command line; empty when g++ cannot say.
+std::pair<std::string, std::string> compilerProper(const std::string& source) {
+    FILE* plan = popen(("g++ -### -std=c++17 -fsyntax-only -x c++ " + source + " 2>&1").c_str(), "r");
+    if (plan == nullptr) return {};
+    char line[4096];
+    std::string command;
+    while (std::fgets(line, sizeof line, plan) != nullptr)
+        if (std::strstr(line, "cc1plus") != nullptr && command.empty()) command = line;
+    pclose(plan);
+    size_t start = command.find_first_not_of(' ');
+    if (start == std::string::npos) return {};
+    size_t end = command.find(' ', start);
+    if (end == std::string::npos) return {};
+    std::string arguments = command.substr(end + 1);
+    while (!arguments.empty() && (arguments.back() == '\n' || arguments.back() == ' '))
+        arguments.pop_back();
+    return {command.substr(start, end - start), arguments};
+}
+
+const std::vector<TracedProgram>& tracedPrograms() {
+    static const std::vector<TracedProgram> programs = [] {
+        const std::string text = shellWords(workload::fixedTextFiles());
+        // The header that includes every other: beside the headers, under the machine's
+        // multiarch directory (/usr/include/x86_64-linux-gnu/c++/12/bits/stdc++.h).
+        const std::string headers = workload::standardHeadersDirectory();
+        const std::vector<std::string> every = workload::filesMatching(
+            "/usr/include/*/c++/" + headers.substr(headers.rfind('/') + 1) + "/bits/stdc++.h");
+        auto compiler = every.empty() ? std::pair<std::string, std::string>()
+                                      : compilerProper(every.front());
+        // What would make a trace differ from one machine or run to the next is pinned: sort's
+        // threads and its buffer (by default as many threads as processors, whose interleaving
+        // under valgrind varies, and a buffer sized by the memory free), and the compiler's
+        // collector (whose thresholds follow the machine's memory).
+        if (!compiler.second.empty())
+            compiler.second += " --param ggc-min-expand=100 --param ggc-min-heapsize=131072";
+        // sort's input: the two compilers proper, cc1plus and cc1 (some 66 MiB of short and long
+        // "lines" of machine code), which it holds whole and sorts.
+        const std::string compilers =
+            compiler.first.empty()
+                ? std::string()
+                : compiler.first + " " +
+                      compiler.first.substr(0, compiler.first.rfind('/') + 1) + "cc1";
+        return std::vector<TracedProgram>{
+            {"pages of xz", "/usr/bin/xz", "-9 -c -k " + text},
+            {"pages of sort", "/usr/bin/sort", "--parallel=1 -S 256M " + compilers},
+            {"pages of g++", compiler.first, compiler.second}};
+    }();
+    return programs;
+}
+
+const char* const repeatsKept = ", repeats kept";
 
 // Vocabulary cells of a list of tokens, in their order and shuffled.
 std::vector<std::unique_ptr<Cell>> tokenCells(const std::vector<std::string>& tokens, long n,
@@ -207,15 +267,22 @@ Family pageTraceFamily(PageTraces& traces) {
                   "page lookups",
                   toMillion,
                   100000,
-                  "pages of gzip",
-                  {"pages of gzip"},
+                  "pages of xz",
+                  {"pages of xz"},
                   [&traces](long n) {
                       std::vector<std::unique_ptr<Cell>> cells;
-                      for (const TracedProgram& program : tracedPrograms())
-                          cells.push_back(std::make_unique<IntCell>(
-                              workload::pageLookups(program.name,
-                                                    traces.of(program.name, program.command), n),
-                              n));
+                      for (bool keepRepeats : {false, true})
+                          for (const TracedProgram& program : tracedPrograms()) {
+                              const std::string name =
+                                  program.name + (keepRepeats ? repeatsKept : "");
+                              cells.push_back(std::make_unique<IntCell>(
+                                  workload::pageLookups(
+                                      name,
+                                      traces.of(name, program.executable, program.arguments,
+                                                keepRepeats),
+                                      n),
+                                  n));
+                          }
                       return cells;
                   }};
     family.pageTraces = true;
@@ -273,9 +340,25 @@ std::vector<Family> textFamilies() {
 
 }  // namespace
 
-std::vector<std::uint64_t> PageTraces::kept(const std::string& file) const {
+// A kept trace's first line says how it was made; a file made otherwise (another program's
+// command line, repeats kept or not, or an older way of tracing) is not this trace.
+std::string PageTraces::madeBy(const std::string& executable, const std::string& arguments,
+                               bool keepRepeats) {
+    return "# lackey from the entry point, PATH alone, signals at their default" +
+           std::string(keepRepeats ? ", repeats kept: " : ": ") +
+           executable + " " + arguments;
+}
+
+std::vector<std::uint64_t> PageTraces::kept(const std::string& file,
+                                            const std::string& header) const {
     std::vector<std::uint64_t> pages;
     std::ifstream in(file);
+    // The header is read no further than its expected length and a newline, so that a file
+    // without one (or a device) is refused at once.
+    std::string first(header.size() + 1, '\0');
+    if (!in.read(&first[0], static_cast<std::streamsize>(first.size())) ||
+        first != header + "\n")
+        return pages;
     // No more than the run looks up: a kept trace may be longer than this run's.
     for (std::uint64_t page; pages.size() < static_cast<size_t>(length) && in >> page;)
         pages.push_back(page);
@@ -284,10 +367,11 @@ std::vector<std::uint64_t> PageTraces::kept(const std::string& file) const {
 
 // Written to a file of its own and renamed into place once whole, so that a trace cut short by a
 // full disk or a stopped run is never read as a shorter one.
-void PageTraces::keep(const std::string& file, const std::vector<std::uint64_t>& pages) const {
+void PageTraces::keep(const std::string& file, const std::string& header,
+                      const std::vector<std::uint64_t>& pages) const {
     const std::string partial = file + ".partial";
     table::OutputFile out(partial);
-    std::string text;
+    std::string text = header + "\n";
     for (std::uint64_t page : pages) text += std::to_string(page) + '\n';
     out.write(text);
     out.close();
@@ -299,25 +383,103 @@ void PageTraces::keep(const std::string& file, const std::vector<std::uint64_t>&
 }
 
 const std::vector<std::uint64_t>& PageTraces::of(const std::string& name,
-                                                 const std::string& command) {
+                                                 const std::string& executable,
+                                                 const std::string& arguments, bool keepRepeats) {
     auto found = traces.find(name);
     if (found != traces.end()) return found->second;
     std::string file;
     std::vector<std::uint64_t> pages;
+    const std::string header = madeBy(executable, arguments, keepRepeats);
     if (!directory.empty()) {
-        file = directory + "/" + name.substr(9) + ".pages";
-        pages = kept(file);
+        file = directory + "/" + fileNameOf(name) + ".pages";
+        pages = kept(file, header);
     }
     if (pages.size() < static_cast<size_t>(length)) {
-        pages = workload::pageTraceOf(command, static_cast<size_t>(length));
-        if (!file.empty() && !pages.empty()) keep(file, pages);
+        if (!executable.empty())
+            pages = workload::pageTraceOf(executable, arguments, static_cast<size_t>(length),
+                                          keepRepeats);
+        if (!file.empty() && !pages.empty()) keep(file, header, pages);
     }
     if (pages.empty()) {
-        std::fprintf(stderr, "treelab: no page trace of \"%s\" (is valgrind installed?)\n",
-                     command.c_str());
+        std::fprintf(stderr,
+                     "treelab: no page trace of \"%s %s\" (is valgrind installed, and does the "
+                     "program's entry point run under it?)\n",
+                     executable.empty() ? "(g++ gave no compiler command)" : executable.c_str(),
+                     arguments.substr(0, 200).c_str());
         std::exit(1);
     }
     return traces[name] = std::move(pages);
+}
+
+std::string PageTraces::fileNameOf(const std::string& name) {
+    std::string file;
+    for (char c : name.substr(name.rfind("pages of ", 0) == 0 ? 9 : 0))
+        file += std::isalnum(static_cast<unsigned char>(c)) || c == '+' ? c : '-';
+    return file;
+}
+
+std::vector<PageTraces::Source> PageTraces::sources() {
+    std::vector<Source> all;
+    for (bool keepRepeats : {false, true})
+        for (const TracedProgram& program : tracedPrograms()) {
+            const std::string name = program.name + (keepRepeats ? repeatsKept : "");
+            const std::vector<std::uint64_t>& pages =
+                of(name, program.executable, program.arguments, keepRepeats);
+            std::vector<std::uint64_t> distinct(pages);
+            std::sort(distinct.begin(), distinct.end());
+            distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+            all.push_back({name, pages.size(), distinct.size(), workload::checksumOf(pages)});
+        }
+    return all;
+}
+
+namespace {
+
+// The version of an installed Debian package, or "not installed"; of several (separated by
+// spaces), each one's, separated by spaces.
+std::string packageVersion(const std::string& packages) {
+    if (packages.find(' ') != std::string::npos) {
+        std::istringstream names(packages);
+        std::string versions;
+        for (std::string name; names >> name;)
+            versions += (versions.empty() ? "" : " ") + packageVersion(name);
+        return versions;
+    }
+    const std::string& package = packages;
+    FILE* query =
+        popen(("dpkg-query -W -f='${Version}' " + package + " 2>/dev/null").c_str(), "r");
+    if (query == nullptr) return "unknown";
+    char text[256] = {};
+    std::string version = std::fgets(text, sizeof text, query) != nullptr ? text : "";
+    pclose(query);
+    return version.empty() ? "not installed" : version;
+}
+
+}  // namespace
+
+void listSources(PageTraces& traces, bool withTraces) {
+    std::printf("source\tpackage\tversion\titems\tdistinct\tchecksum\n");
+    auto line = [](const std::string& source, const std::string& package, size_t items,
+                   size_t distinct, std::uint64_t checksum) {
+        std::printf("%s\t%s\t%s\t%zu\t%zu\t%016llx\n", source.c_str(), package.c_str(),
+                    packageVersion(package).c_str(), items, distinct,
+                    static_cast<unsigned long long>(checksum));
+    };
+    auto distinctOf = [](std::vector<std::string> words) {
+        std::sort(words.begin(), words.end());
+        return static_cast<size_t>(std::unique(words.begin(), words.end()) - words.begin());
+    };
+    line("the fixed text (words read)", "fortunes", fixedText().size(), distinctOf(fixedText()),
+         workload::checksumOf(fixedText()));
+    line("identifiers of the standard library's headers", "libstdc++-12-dev",
+         identifiers().size(), distinctOf(identifiers()), workload::checksumOf(identifiers()));
+    line("paths of the package lists", "libboost1.74-dev libstdc++-12-dev libabsl-dev",
+         paths().size(), distinctOf(paths()), workload::checksumOf(paths()));
+    if (!withTraces) return;
+    static const char* packages[] = {"xz-utils", "coreutils g++-12 cpp-12", "g++-12"};
+    size_t i = 0;
+    for (const PageTraces::Source& trace : traces.sources())
+        line(trace.name, packages[i++ % 3], trace.pages, trace.distinct, trace.checksum);
 }
 
 std::vector<Family> families(PageTraces& traces) {

@@ -20,14 +20,29 @@ class PageTraces {
 public:
     PageTraces(std::string directory, long length)
         : directory(std::move(directory)), length(length) {}
-    // The first `length` pages of the trace of `command`, kept by `name` (a run ends with a
-    // message when it cannot have it).
-    const std::vector<std::uint64_t>& of(const std::string& name, const std::string& command);
+    // The first `length` pages of the trace of `executable` run with `arguments` (repeats of
+    // the page before kept or dropped), kept by `name` (a run ends with a message when it cannot
+    // have it).
+    const std::vector<std::uint64_t>& of(const std::string& name, const std::string& executable,
+                                         const std::string& arguments, bool keepRepeats);
     void lengthen(long atLeast) { length = std::max(length, atLeast); }
+    // Every trace of the study (made or read as `of` does), with its length, its distinct pages
+    // and its checksum, for the tables: another machine that gives the same checksums has the
+    // same traces.
+    struct Source {
+        std::string name;
+        size_t pages, distinct;
+        std::uint64_t checksum;
+    };
+    std::vector<Source> sources();
 
 private:
-    std::vector<std::uint64_t> kept(const std::string& file) const;
-    void keep(const std::string& file, const std::vector<std::uint64_t>& pages) const;
+    static std::string fileNameOf(const std::string& name);
+    static std::string madeBy(const std::string& executable, const std::string& arguments,
+                              bool keepRepeats);
+    std::vector<std::uint64_t> kept(const std::string& file, const std::string& header) const;
+    void keep(const std::string& file, const std::string& header,
+              const std::vector<std::uint64_t>& pages) const;
     std::string directory;
     long length;
     std::map<std::string, std::vector<std::uint64_t>> traces;
@@ -67,6 +82,11 @@ struct Family {
 // Every family, in the order of their numbers; `traces` serves the ones that look up page traces
 // and must outlive them.
 std::vector<Family> families(PageTraces& traces);
+
+// The study's inputs as a table on standard output: per source (the fixed text, the
+// identifiers, the paths and, withTraces, every page trace) its package and version, its items,
+// its distinct items and a checksum, so that another machine can tell whether it has the same.
+void listSources(PageTraces& traces, bool withTraces);
 
 // The family numbered `number`, or null.
 const Family* familyNumbered(const std::vector<Family>& all, int number);

@@ -6,10 +6,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <tuple>
 #include <utility>
 
+#include "studySplaySweep.h"
 #include "studyStats.h"
 #include "studyTables.h"
 
@@ -132,12 +134,11 @@ stats::Grouped pairedRatios(const CellTimes& cell, const std::string& map, const
 std::string interval(const stats::Estimate& e) {
     if (std::isnan(e.value)) return "-";
     char text[64];
-    std::snprintf(text, sizeof text, "%.2fx [%.2f, %.2f]", e.value, e.low, e.high);
+    if (std::isnan(e.low))
+        std::snprintf(text, sizeof text, "%.2fx [no interval: one process]", e.value);
+    else
+        std::snprintf(text, sizeof text, "%.2fx [%.2f, %.2f]", e.value, e.low, e.high);
     return text;
-}
-
-uint64_t seedOf(const std::string& text) {
-    return std::hash<std::string>()(text);
 }
 
 // What the merge makes of one map in one cell.
@@ -163,13 +164,13 @@ struct Merged {
 };
 
 // The ratio to AVLTree (and of the map-only times) and the median ns per call of a map that ran.
-void timeOf(const CellTimes& cellTimes, const std::string& map, const std::string& workload,
-            const CountsRow& c, MapResult& result) {
+void timeOf(const CellTimes& cellTimes, const std::string& map, const CountsRow& c,
+            MapResult& result) {
     stats::Grouped g = pairedRatios(cellTimes, map, baseMap, false);
     result.samples = stats::flatten(g).size();
-    result.ratio = stats::medianWithInterval(g, seedOf(map + workload));
+    result.ratio = stats::processInterval(g);
     stats::Grouped g2 = pairedRatios(cellTimes, map, baseMap, true);
-    if (!g2.empty()) result.mapOnly = stats::medianWithInterval(g2, seedOf(map + "null"));
+    if (!g2.empty()) result.mapOnly = stats::processInterval(g2);
     std::vector<double> seconds;
     auto m = cellTimes.find(map);
     if (m != cellTimes.end())
@@ -186,7 +187,7 @@ MapResult resultOf(const Merged& merged, const CellKey& key, const std::string& 
                                                        : std::map<CellKey, CellTimes>();
     auto cellTimes = full.find(key);
     if (cellTimes != full.end() && c[Counts::status] == "ok")
-        timeOf(cellTimes->second, map, key.workload, c, result);
+        timeOf(cellTimes->second, map, c, result);
     auto rc = merged.runs.restructuring.find(key);
     if (merged.maps.library.count(map) && rc != merged.runs.restructuring.end() &&
         rc->second.count(map))
@@ -248,10 +249,29 @@ void writeIntroduction(table::OutputFile& tables, const std::string& out) {
     std::string machine = slurp(out + "/machine.txt"), versions = slurp(out + "/versions.txt");
     if (!machine.empty()) print(tables, "## Machine\n\n```\n%s```\n\n", machine.c_str());
     if (!versions.empty()) print(tables, "## Package versions\n\n```\n%s```\n\n", versions.c_str());
+    std::string sources = slurp(out + "/sources.tsv"), check = slurp(out + "/sources-check.txt");
+    if (!sources.empty())
+        print(tables,
+              "## Inputs\n\nEvery input with its package's version, its items (words, "
+              "identifiers, paths, page lookups), its distinct items and a checksum (FNV-1a of "
+              "the sequence), and whether this machine's are those the committed study was made "
+              "with:\n\n```\n%s```\n\n```\n%s```\n\n",
+              sources.c_str(), check.c_str());
+    std::string coverage = slurp(out + "/coverage.tsv");
+    if (!coverage.empty())
+        print(tables,
+              "## How often the intervals hold\n\n`treelab --coverage-check`: runs drawn with "
+              "a process effect that all of a process's rounds share, each given the percentile "
+              "bootstrap over processes and rounds and the t interval over processes that the "
+              "tables use; the share of runs whose stated 95%% interval holds the true "
+              "ratio:\n\n```\n%s```\n\n",
+              coverage.c_str());
     print(tables,
-          "Each cell: the median over every round of every process of the map's time "
-          "relative to AVLTree's in the same round, and its bootstrap 95%% interval "
-          "(processes, then rounds, drawn with replacement). Then key comparisons per "
+          "Each cell: the map's time relative to AVLTree's in the same round, the geometric "
+          "mean over processes of each process's median round, and its 95%% interval over "
+          "processes (Student's t over the logs of the processes' medians: a process counts "
+          "once, as its rounds share its placement and neighbours; `treelab --coverage-check` "
+          "measures how often such an interval holds the true ratio). Then key comparisons per "
           "timed call, and the rotations and link writes per timed call that this library's "
           "maps count in the counting build (`treelab-counts`, built with "
           "TWINSCAN_COUNT_RESTRUCTURING; a double rotation counts two; a link write is a "
@@ -301,7 +321,7 @@ Factors ablationFactors(const Times& times, const std::string& referencePeer,
     if (fullTimes == times.end()) return factors;
     const auto& full = fullTimes->second;
     for (const auto& [buildName, cells] : times) {
-        if (buildName == "full") continue;
+        if (buildName == "full" || buildName == splaySweepBuild) continue;
         for (const auto& [key, byMap] : cells) {
             auto fullCell = full.find(key);
             if (fullCell == full.end()) continue;
@@ -311,8 +331,7 @@ Factors ablationFactors(const Times& times, const std::string& referencePeer,
                 stats::Grouped off = pairedRatios(byMap, map, referencePeer, false);
                 stats::Grouped on = pairedRatios(fullCell->second, map, referencePeer, false);
                 if (off.empty() || on.empty()) continue;
-                stats::Estimate e =
-                    stats::ratioOfMedians(off, on, seedOf(buildName + map + key.workload));
+                stats::Estimate e = stats::processRatioInterval(off, on);
                 table::Row<Ablation> row;
                 row[Ablation::family] = std::to_string(key.family);
                 row[Ablation::workload] = key.workload;
@@ -361,6 +380,244 @@ void writeAblationTable(const Factors& factors, const std::string& referencePeer
     }
 }
 
+// The decision table: per cell, the fastest map of all against its runner-up, the fastest of
+// this library against its own runner-up, each with the interval of their ratio measured round
+// by round; the library's pick against the fastest peer with the engine as built and without its
+// prefetch (the no-prefetch build, where it ran the cell); and the maps stopped in the cell.
+
+// A map's place in one cell: its ratio to AVLTree (1 for AVLTree itself).
+struct Placed {
+    std::string map;
+    double ratio;
+};
+
+const std::string noPrefetchBuild = "no-prefetch";
+
+std::string quoted(const std::string& map) {
+    return "`" + map + "`";
+}
+
+// An interval as the decision table gives it, "narrow" where an end lies within 2% of 1.
+std::string decided(const stats::Estimate& e) {
+    std::string text = interval(e);
+    if (!std::isnan(e.low) && stats::narrow(e)) text += " (narrow)";
+    return text;
+}
+
+// The maps that finished the cell and were timed, fastest first.
+std::vector<Placed> placedMaps(const Merged& merged, const CellKey& key, const CellTimes& times,
+                               bool libraryOnly) {
+    std::vector<Placed> placed;
+    for (const std::string& map : merged.mapOrder) {
+        auto counts = merged.counts.at(key).find(map);
+        if (counts == merged.counts.at(key).end() || counts->second[Counts::status] != "ok")
+            continue;
+        if (libraryOnly && !merged.maps.library.count(map)) continue;
+        if (!times.count(map)) continue;
+        double ratio = map == baseMap
+                           ? 1.0
+                           : stats::processInterval(pairedRatios(times, map, baseMap, false)).value;
+        if (!std::isnan(ratio)) placed.push_back({map, ratio});
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.ratio < b.ratio; });
+    return placed;
+}
+
+// "`A` 0.48x; against `B`: 0.93x [0.90, 0.97]", or, when their interval holds 1, a tie naming
+// every map whose interval against the fastest holds 1 (or that no interval separates).
+std::string pickAgainstRunnerUp(const std::vector<Placed>& placed, const CellTimes& times) {
+    if (placed.empty()) return "none finished";
+    const Placed& best = placed.front();
+    std::string text = quoted(best.map) + " " + printed(best.ratio, "%.2fx");
+    if (placed.size() < 2) return text + "; no other finished";
+    stats::Estimate e = stats::processInterval(pairedRatios(times, best.map, placed[1].map, false));
+    text += "; against " + quoted(placed[1].map) + ": " + decided(e);
+    if (std::isnan(e.low) || e.containsOne()) {
+        std::vector<std::string> tied;
+        for (size_t i = 1; i < placed.size(); ++i) {
+            stats::Estimate t =
+                stats::processInterval(pairedRatios(times, best.map, placed[i].map, false));
+            if (std::isnan(t.low) || t.containsOne()) tied.push_back(quoted(placed[i].map));
+        }
+        text += ", a tie with ";
+        for (size_t i = 0; i < tied.size(); ++i) text += (i ? ", " : "") + tied[i];
+    } else {
+        text += ", ahead";
+    }
+    return text;
+}
+
+// The library's pick against the fastest peer: round by round in the full build, and, without
+// the prefetch, across builds through the reference peer that both time.
+std::string libraryAgainstPeers(const Merged& merged, const CellKey& key, const CellTimes& full,
+                                const std::vector<Placed>& all, const std::vector<Placed>& own) {
+    auto peer = std::find_if(all.begin(), all.end(),
+                             [&](const Placed& p) { return !merged.maps.library.count(p.map); });
+    if (peer == all.end() || own.empty()) return "-";
+    std::string text = quoted(own.front().map) + " against " + quoted(peer->map) + ": " +
+                       decided(stats::processInterval(
+                           pairedRatios(full, own.front().map, peer->map, false)));
+    auto build = merged.runs.times.find(noPrefetchBuild);
+    if (build == merged.runs.times.end()) return text;
+    auto cell = build->second.find(key);
+    if (cell == build->second.end()) return text + "; without prefetch: not run";
+    const std::string& reference = merged.maps.referencePeer;
+    stats::Estimate bestOff;
+    std::string bestMap;
+    for (const Placed& p : own) {
+        stats::Estimate e = stats::processInterval(pairedRatios(cell->second, p.map, reference, false));
+        if (!std::isnan(e.value) && (bestMap.empty() || e.value < bestOff.value)) {
+            bestOff = e;
+            bestMap = p.map;
+        }
+    }
+    if (bestMap.empty()) return text + "; without prefetch: not run";
+    stats::Estimate across = stats::processRatioInterval(
+        pairedRatios(cell->second, bestMap, reference, false),
+        pairedRatios(full, peer->map, reference, false));
+    return text + "; without prefetch " + quoted(bestMap) + " against " + quoted(peer->map) +
+           ": " + decided(across);
+}
+
+std::string stopsOf(const Merged& merged, const CellKey& key) {
+    std::string text;
+    for (const std::string& map : merged.mapOrder) {
+        auto c = merged.counts.at(key).find(map);
+        if (c == merged.counts.at(key).end() || c->second[Counts::status] == "ok") continue;
+        const std::string& after = c->second[Counts::stopped_after];
+        text += (text.empty() ? "" : ", ") + quoted(map) +
+                (after == "-" ? "" : " after " + figure(100 * c->second.real(Counts::stopped_after), "%.1f") + "%");
+    }
+    return text.empty() ? "none" : text;
+}
+
+// The cells the decision table takes: each workload at its largest size, and at 10^5 where it
+// goes further.
+std::set<CellKey> decisionCells(const Merged& merged) {
+    std::map<std::pair<int, std::string>, std::set<long>> sizes;
+    for (const auto& entry : merged.counts)
+        sizes[{entry.first.family, entry.first.workload}].insert(entry.first.n);
+    std::set<CellKey> cells;
+    for (const auto& [cell, ns] : sizes) {
+        cells.insert({cell.first, cell.second, *ns.rbegin()});
+        if (ns.count(100000)) cells.insert({cell.first, cell.second, 100000});
+    }
+    return cells;
+}
+
+void writeDecisionTable(const Merged& merged, table::OutputFile& tables) {
+    print(tables,
+          "\n## Decision table\n\nPer cell (each workload at its largest size, and at 10^5 where "
+          "it goes further): the fastest map of all, the B-tree included, with its time relative "
+          "to AVLTree's, against its runner-up; the fastest of this library against its own "
+          "runner-up; each pair's interval is that of their ratio measured round by round "
+          "(95%%, over processes). Where it holds 1 the row says a tie and names every map whose "
+          "interval against the fastest holds 1; an interval with an end within 2%% of 1 is "
+          "marked narrow. Then the library's pick against the fastest peer, as built and "
+          "without the engine's prefetch (the no-prefetch build, across builds through `%s`), "
+          "and the maps stopped in the cell itself.\n\n"
+          "| family | workload | n | fastest of all | fastest of this library | this library "
+          "against the fastest peer | stopped here |\n|---|---|---|---|---|---|---|\n",
+          merged.maps.referencePeer.c_str());
+    const auto fullBuild = merged.runs.times.find("full");
+    std::vector<std::string> leftOut;
+    const std::set<CellKey> chosen = decisionCells(merged);
+    for (const CellKey& key : chosen) {
+        std::string where = "family " + std::to_string(key.family) + ", " + key.workload +
+                            ", n = " + std::to_string(key.n);
+        const CellTimes* times = nullptr;
+        if (fullBuild != merged.runs.times.end()) {
+            auto found = fullBuild->second.find(key);
+            if (found != fullBuild->second.end()) times = &found->second;
+        }
+        if (times == nullptr || !times->count(baseMap)) {
+            leftOut.push_back(where + ": not timed in this run");
+            continue;
+        }
+        std::vector<Placed> all = placedMaps(merged, key, *times, false);
+        std::vector<Placed> own = placedMaps(merged, key, *times, true);
+        if (all.size() < 2) {
+            leftOut.push_back(where + ": fewer than two maps finished it");
+            continue;
+        }
+        print(tables, "| %d | %s | %ld | %s | %s | %s | %s |\n", key.family, key.workload.c_str(),
+              key.n, pickAgainstRunnerUp(all, *times).c_str(),
+              pickAgainstRunnerUp(own, *times).c_str(),
+              libraryAgainstPeers(merged, key, *times, all, own).c_str(),
+              stopsOf(merged, key).c_str());
+    }
+    std::map<long, int> smaller;
+    for (const auto& entry : merged.counts)
+        if (!chosen.count(entry.first)) ++smaller[entry.first.n];
+    if (!smaller.empty()) {
+        std::string sizes;
+        for (const auto& [n, count] : smaller)
+            sizes += (sizes.empty() ? "" : ", ") + std::to_string(count) + " at n = " + std::to_string(n);
+        leftOut.push_back("the cells at a workload's smaller sizes (" + sizes +
+                          "): a pick is made where the workload is largest (and at 10^5); "
+                          "every size is in the tables below");
+    }
+    if (!leftOut.empty()) {
+        print(tables, "\nLeft out:\n\n");
+        for (const std::string& why : leftOut) print(tables, "- %s\n", why.c_str());
+    }
+}
+
+// The reduced-splaying rules swept: per size, every rule's time relative to bottom-up and to
+// top-down splaying and to the AVL tree, each round by round, with its interval over processes.
+void writeSplaySweepTable(const Runs& runs, table::OutputFile& tables) {
+    auto build = runs.times.find(splaySweepBuild);
+    if (build == runs.times.end()) return;
+    print(tables,
+          "\n## The reduced-splaying rules swept\n\nVocabulary accumulation (twinscan's "
+          "countPhrases, every word of the text) over a generated text with a Zipf vocabulary "
+          "(rank r drawn with weight 1 / r^1.1; no installed text has 10^6 words), n words read. "
+          "Each rule's time relative to `BottomUpSplayTree`, `TopDownSplayTree` and `AVLTree` in "
+          "the same round, with the 95%% interval over processes; every map's count checked "
+          "against std::map's.\n");
+    const std::vector<std::string> bases = {"BottomUpSplayTree", "TopDownSplayTree", baseMap};
+    for (const auto& [key, cell] : build->second) {
+        print(tables, "\n### %s, n = %ld\n\n| map | ns per word | to BottomUpSplayTree | to "
+                      "TopDownSplayTree | to AVLTree |\n|---|---|---|---|---|\n",
+              key.workload.c_str(), key.n);
+        std::vector<std::string> order;
+        for (const auto& entry : cell) order.push_back(entry.first);
+        auto rank = [](const std::string& name) {
+            // The full rules and the AVL tree first, then each rule by its parameter.
+            static const std::vector<std::string> first = {"AVLTree", "BottomUpSplayTree",
+                                                           "TopDownSplayTree"};
+            auto at = std::find(first.begin(), first.end(), name);
+            if (at != first.end()) return std::make_tuple(0, std::string(), 0.0);
+            size_t open = name.find('(');
+            std::string parameter = name.substr(open + 1, name.size() - open - 2);
+            // Randomized splaying by the inverse of its probability: 1/2 first.
+            double value = parameter.rfind("1/", 0) == 0 ? std::stod(parameter.substr(2))
+                                                         : std::stod(parameter);
+            return std::make_tuple(1, name.substr(0, open), value);
+        };
+        std::stable_sort(order.begin(), order.end(), [&](const std::string& a, const std::string& b) {
+            auto ra = rank(a), rb = rank(b);
+            if (std::get<0>(ra) == 0 && std::get<0>(rb) == 0) return false;
+            return ra < rb;
+        });
+        for (const std::string& map : order) {
+            std::vector<double> seconds;
+            for (const auto& [p, rounds] : cell.at(map))
+                for (const auto& [r, t] : rounds) seconds.push_back(t);
+            print(tables, "| %s | %.1f |", map.c_str(),
+                  1e9 * stats::median(seconds) / static_cast<double>(key.n));
+            for (const std::string& base : bases)
+                print(tables, " %s |",
+                      map == base ? "1"
+                                  : decided(stats::processInterval(
+                                               pairedRatios(cell, map, base, false)))
+                                        .c_str());
+            print(tables, "\n");
+        }
+    }
+}
+
 // Every run's tables, each run checked to have finished.
 Runs readRuns(const std::vector<std::string>& dirs) {
     Runs runs;
@@ -402,9 +659,11 @@ int mergeResults(const std::string& out, const std::vector<std::string>& dirs,
     table::OutputFile ablation(out + "/" + Ablation::file);
     table::OutputFile tables(out + "/tables.md");
     writeIntroduction(tables, out);
+    writeDecisionTable(merged, tables);
     writeCells(merged, ratios, tables);
     writeAblationTable(ablationFactors(runs.times, maps.referencePeer, ablation),
                        maps.referencePeer, tables);
+    writeSplaySweepTable(runs, tables);
     ablation.close();
     ratios.close();
     tables.close();

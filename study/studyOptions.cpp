@@ -10,13 +10,15 @@
     std::fprintf(stderr,
                  "Usage: treelab [--quick | --check] [--out DIR] [--rounds R] [--process P] "
                  "[--traces DIR] [--trace-length N] [--families LIST] [--workloads 'W1;W2;...'] "
-                 "[--smallest N] [--largest N] [--no-sweep | --sweep-only] "
+                 "[--smallest N] [--largest N] [--no-sweep | --sweep-only | --splay-sweep] "
                  "[--checked COUNTS [--time-only]]\n"
                  "       treelab --merge OUT DIR ...\n"
                  "       treelab --instructions FAMILY WORKLOAD N KIND [TRACES]\n"
                  "       treelab --instruction-cells LIST [TRACES]\n"
                  "       treelab --list-kinds\n"
-                 "       treelab --list-families\n");
+                 "       treelab --list-families\n"
+                 "       treelab --coverage-check\n"
+                 "       treelab --sources [TRACES LENGTH]\n");
     std::exit(2);
 }
 
@@ -69,6 +71,8 @@ bool flag(const std::string& argument, Options& options) {
         options.sweep = false;
     } else if (argument == "--sweep-only") {
         options.sweepOnly = true;
+    } else if (argument == "--splay-sweep") {
+        options.splaySweep = true;
     } else if (argument == "--time-only") {
         options.timeOnly = true;
     } else {

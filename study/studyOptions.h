@@ -21,6 +21,7 @@ struct Options {
     std::set<std::string> workloads;
     bool sweep = true;       // the hybrid's sweep and the memory table (the full build's process 0)
     bool sweepOnly = false;  // only those
+    bool splaySweep = false;  // only the reduced-splaying rules' sweep (studySplaySweep.h)
     long traceLength = 0;    // page lookups per trace (0: as the mode has it)
     // The counting build's counts.tsv: every cell's status and checksum per map, so that this
     // process need not run the counting keys' check again (the check and the counts are the same

@@ -2,7 +2,8 @@
 // compared with std::map's (the result of every call, the final contents); a difference ends the
 // study with status 1, naming the map, the workload and the first differing call. A map whose
 // timed phase needs more than 30 log2(n) key comparisons per timed call is stopped and shown as
-// "stopped" with how far it went (and so at every larger size). The kinds are then timed in a new
+// "stopped" with how far it went, in each cell where it is so (a kind stopped at one size runs
+// the next size too, and is stopped there by the same rule). The kinds are then timed in a new
 // random order each round, `rounds` rounds (processor time of the timed phase only), and every
 // round's time is written out; text cells also time a null map in each round. Past 10^5 entries
 // each map is built once (once for the cells of a family that build the same map) and each round
@@ -37,6 +38,7 @@
 #include "studyCells.h"
 #include "studyFamilies.h"
 #include "studyKinds.h"
+#include "studySplaySweep.h"
 #include "studyTables.h"
 #include "workloads.h"
 
@@ -110,7 +112,8 @@ struct CellResult {
     std::vector<long> checksums;  // per kind: what its timed run must give
 };
 
-// (workload, kind) pairs stopped at a smaller size, with how far they went there.
+// (workload, kind) pairs stopped in a cell of this run, with how far they went there (a record:
+// each cell measures its own stops).
 using Stopped = std::map<std::pair<std::string, std::string>, double>;
 
 // What the counting build found of one kind in one cell: its status, how far a stopped kind
@@ -333,11 +336,9 @@ CellStudy::CellStudy(const StudyContext& context, int family, long n, const Cell
 }
 
 CellResult CellStudy::run(Stopped& stopped, BuiltMaps& built) {
+    // Every kind runs every cell, one stopped at a smaller size too: its stop is measured on the
+    // cell itself (how far it goes there), never carried over from another cell.
     for (size_t k = 0; k < kinds.size(); ++k) {
-        if (stopped.count({cell.workload(), kinds[k].name})) {
-            result.measures[k].status = "stopped";
-            continue;
-        }
         if (given)
             takeChecked(k, stopped);
         else
@@ -733,6 +734,14 @@ void runTables(const StudyContext& context, const std::vector<Family>& all) {
     const bool check = options.mode == Options::check;
     auto output = [&](const char* name) { return check ? "" : options.out + "/" + name; };
     table::OutputFile rounds(output(table::Rounds::file)), counts(output(table::Counts::file));
+    if (options.splaySweep) {
+        // The reduced-splaying rules alone (studySplaySweep.h): no family's cells.
+        table::Writer<table::Counts> noCounts(counts);
+        runSplaySweep(options, rounds);
+        rounds.close();
+        counts.close();
+        return;
+    }
     if (!options.sweepOnly) runFamilies(context, all, rounds, counts);
     rounds.close();
     counts.close();

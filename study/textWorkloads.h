@@ -8,6 +8,7 @@
 // controlled. And the page traces of real programs, read from valgrind's lackey tool.
 
 #include <glob.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 
@@ -15,6 +16,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -40,12 +42,20 @@ inline std::vector<std::string> filesMatching(const std::string& pattern) {
 // of the package; scripts/study installs it and names its version.
 const char* const fixedTextDirectory = "/usr/share/games/fortunes";
 
-inline std::vector<std::string> fixedTextWords() {
-    std::vector<std::string> words;
+inline std::vector<std::string> fixedTextFiles() {
+    std::vector<std::string> files;
     for (const std::string& name : filesMatching(std::string(fixedTextDirectory) + "/*")) {
         if (name.size() > 4 && (name.compare(name.size() - 4, 4, ".dat") == 0 ||
                                 name.compare(name.size() - 3, 3, ".u8") == 0))
             continue;
+        files.push_back(name);
+    }
+    return files;
+}
+
+inline std::vector<std::string> fixedTextWords() {
+    std::vector<std::string> words;
+    for (const std::string& name : fixedTextFiles()) {
         std::ifstream file(name);
         std::string word;
         while (file >> word) words.push_back(word);
@@ -148,33 +158,101 @@ inline std::vector<std::string> packagePaths() {
 
 // The page numbers (address / 4096) of the data accesses in valgrind lackey's memory trace
 // (--trace-mem=yes: lines " L addr,size", " S ...", " M ..."; instruction lines "I ..." and
-// everything else are skipped), a repeat of the page just before dropped (one page table lookup
-// per change of page, as a one-entry translation cache would leave), at most `limit` of them.
-inline std::vector<std::uint64_t> pagesFromLackey(FILE* trace, size_t limit) {
+// everything else are skipped), at most `limit` of them. A repeat of the page just before is
+// dropped (one page table lookup per change of page, as a one-entry translation cache would
+// leave) unless `keepRepeats`. With `startAt` (an instruction address), the trace starts at the
+// first superblock that runs there (lackey's --trace-superblocks=yes lines "SB addr"): what ran
+// before it, the dynamic loader's start-up, is skipped.
+// `tracedPid`, when given, is set to the traced process's id, which valgrind's own lines
+// ("==PID== ...") give.
+inline std::vector<std::uint64_t> pagesFromLackey(FILE* trace, size_t limit,
+                                                  bool keepRepeats = false,
+                                                  std::uint64_t startAt = 0,
+                                                  long* tracedPid = nullptr) {
     std::vector<std::uint64_t> pages;
+    bool started = startAt == 0;
     char line[256];
     while (pages.size() < limit && std::fgets(line, sizeof line, trace) != nullptr) {
+        if (tracedPid != nullptr && *tracedPid == 0 && line[0] == '=' && line[1] == '=')
+            *tracedPid = std::strtol(line + 2, nullptr, 10);
+        if (!started) {
+            started = line[0] == 'S' && line[1] == 'B' && line[2] == ' ' &&
+                      std::strtoull(line + 3, nullptr, 16) == startAt;
+            continue;
+        }
         if (line[0] != ' ' || (line[1] != 'L' && line[1] != 'S' && line[1] != 'M')) continue;
         char* end = nullptr;
         unsigned long long address = std::strtoull(line + 2, &end, 16);
         if (end == line + 2 || *end != ',') continue;
         std::uint64_t page = address >> 12;
-        if (pages.empty() || pages.back() != page) pages.push_back(page);
+        if (keepRepeats || pages.empty() || pages.back() != page) pages.push_back(page);
     }
     return pages;
 }
 
-// Runs `command` (a shell command line) under valgrind's lackey and returns its first `limit`
-// page numbers as pagesFromLackey reads them; the program is stopped once they are read. Empty
-// when valgrind cannot be run.
-inline std::vector<std::uint64_t> pageTraceOf(const std::string& command, size_t limit) {
-    std::string line = "valgrind --tool=lackey --trace-mem=yes --trace-children=yes --log-fd=9 " +
-                       command + " 9>&1 >/dev/null 2>/dev/null";
+// Where valgrind (amd64) maps a position-independent executable: its entry point runs at this
+// address plus the entry that its ELF header gives.
+const std::uint64_t valgrindExecutableBase = 0x108000;
+
+// The address at which `executable`'s entry point runs under valgrind, or 0 when it is no 64-bit
+// ELF executable.
+inline std::uint64_t entryUnderValgrind(const std::string& executable) {
+    std::ifstream file(executable, std::ios::binary);
+    unsigned char header[32] = {};
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+    if (header[0] != 0x7f || header[1] != 'E' || header[2] != 'L' || header[3] != 'F' ||
+        header[4] != 2 || header[5] != 1)
+        return 0;
+    const unsigned type = header[16] | header[17] << 8;
+    std::uint64_t entry = 0;
+    for (int i = 7; i >= 0; --i) entry = entry << 8 | header[24 + i];
+    if (type == 2) return entry;                            // ET_EXEC: at its own address
+    if (type == 3) return valgrindExecutableBase + entry;  // ET_DYN
+    return 0;
+}
+
+// Runs `executable` with `arguments` (words of a shell command line) under valgrind's lackey, in
+// an environment of PATH alone and with every signal at its default (so that its stack, and with
+// it the trace, does not depend on the caller's environment, nor its code path on whether the
+// caller ignores SIGINT, as a shell's background job does: sort, for one, then installs no
+// handlers), and returns its first `limit` page numbers from its entry point on, as
+// pagesFromLackey reads them; the program is stopped once they are read. Empty when valgrind
+// cannot be run or the entry point never ran.
+inline std::vector<std::uint64_t> pageTraceOf(const std::string& executable,
+                                              const std::string& arguments, size_t limit,
+                                              bool keepRepeats) {
+    std::uint64_t entry = entryUnderValgrind(executable);
+    if (entry == 0) return {};
+    std::string line =
+        "env -i --default-signal PATH=/usr/bin:/bin valgrind --tool=lackey --trace-mem=yes "
+        "--trace-superblocks=yes --log-fd=9 " +
+        executable + " " + arguments + " 9>&1 >/dev/null 2>/dev/null";
     FILE* trace = popen(line.c_str(), "r");
     if (trace == nullptr) return {};
-    std::vector<std::uint64_t> pages = pagesFromLackey(trace, limit);
+    long pid = 0;
+    std::vector<std::uint64_t> pages = pagesFromLackey(trace, limit, keepRepeats, entry, &pid);
+    // The program would run on to its end under lackey (valgrind does not stop when its log can
+    // no longer be written), which can take many minutes: it is ended once its pages are read.
+    if (pid > 0) kill(static_cast<pid_t>(pid), SIGKILL);
     pclose(trace);
     return pages;
+}
+
+// A checksum of a sequence (FNV-1a over its numbers' bytes), as the tables give it: two machines
+// whose traces or texts give the same one have the same.
+inline std::uint64_t checksumOf(const std::vector<std::uint64_t>& values) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (std::uint64_t value : values)
+        for (int i = 0; i < 8; ++i) hash = (hash ^ ((value >> (8 * i)) & 0xff)) * 1099511628211ull;
+    return hash;
+}
+inline std::uint64_t checksumOf(const std::vector<std::string>& words) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (const std::string& word : words) {
+        for (unsigned char c : word) hash = (hash ^ c) * 1099511628211ull;
+        hash = (hash ^ 0x20) * 1099511628211ull;
+    }
+    return hash;
 }
 
 // Tokens as one text of one token a line, in their order or shuffled.

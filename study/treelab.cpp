@@ -9,6 +9,8 @@
 //   treelab --instruction-cells LIST [TRACES]
 //   treelab --list-kinds
 //   treelab --list-families
+//   treelab --coverage-check
+//   treelab --sources [TRACES LENGTH]
 //
 // The families of workloads are those of studyFamilies.cpp; then the hybrid's two settings swept
 // on one workload of each family, and the memory that each map takes per entry. How a cell is
@@ -23,6 +25,10 @@
 // kind's timed phase once, with callgrind's collection switched on only around it;
 // --instruction-cells runs many, each family's cells made once, each phase's counts dumped apart
 // (see scripts/study). --list-families gives the families as a table, for scripts/study.
+// --coverage-check draws runs of P processes of R rounds with process-level effects
+// (studyCoverage.h) and says how often each interval method holds the true ratio. --sources
+// gives the study's inputs with their packages' versions and checksums (with TRACES and LENGTH,
+// the page traces of that length too, made under lackey where TRACES does not keep them).
 //
 // A run that cannot write its tables, or its standard output, ends with a message and status 1;
 // a command line that is not understood, or that selects no cell, with one and status 2.
@@ -32,6 +38,8 @@
 #include <string>
 #include <vector>
 
+#include "studyCoverage.h"
+#include "studyFamilies.h"
 #include "studyInstructions.h"
 #include "studyMerge.h"
 #include "studyOptions.h"
@@ -39,6 +47,22 @@
 #include "studyTables.h"
 
 namespace {
+
+// The real coverage of the stated 95% intervals, for the study's numbers of processes.
+int coverageCheck() {
+    const coverage::Spread spread;
+    std::printf("# %d runs each, drawn with a process effect of standard deviation %.2f and a "
+                "round noise of %.2f (logs of the ratio)\n",
+                1000, spread.process, spread.round);
+    std::printf("processes\trounds\tbootstrap_coverage\tprocess_t_coverage\n");
+    for (int processes : {2, 3, 5, 8, 12}) {
+        coverage::Coverage c = coverage::coverageOf(processes, 5, 1000, 20270102u + processes,
+                                                    spread, 1000);
+        std::printf("%d\t%d\t%.3f\t%.3f\n", c.processes, c.rounds, c.bootstrap,
+                    c.overProcesses);
+    }
+    return table::standardOutputWritten() ? 0 : 1;
+}
 
 int run(int argc, char** argv) {
     const std::string command = argc >= 2 ? argv[1] : "";
@@ -54,6 +78,13 @@ int run(int argc, char** argv) {
         return runInstructionCells(argv[2], argc == 4 ? argv[3] : "");
     if (argc == 2 && command == "--list-kinds") {
         for (const std::string& name : kindNames()) std::printf("%s\n", name.c_str());
+        return table::standardOutputWritten() ? 0 : 1;
+    }
+    if (argc == 2 && command == "--coverage-check") return coverageCheck();
+    if ((argc == 2 || argc == 4) && command == "--sources") {
+        PageTraces traces(argc == 4 ? argv[2] : "",
+                          argc == 4 ? wholeArgument("LENGTH", argv[3], 1, 100000000) : 0);
+        listSources(traces, argc == 4);
         return table::standardOutputWritten() ? 0 : 1;
     }
     if (argc == 2 && command == "--list-families") {

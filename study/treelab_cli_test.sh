@@ -98,10 +98,10 @@ full-tables)
     # A page trace that cannot be kept.
     dir="$work/traces"
     mkdir -p "$dir"
-    ln -s /dev/full "$dir/gzip.pages"
-    ln -s /dev/full "$dir/gzip.pages.partial"
+    ln -s /dev/full "$dir/xz.pages"
+    ln -s /dev/full "$dir/xz.pages.partial"
     capture "$treelab" --check --families 10 --no-sweep --traces "$dir" --trace-length 1000
-    expect "a page trace on a full disk" 1 "could not write $dir/gzip.pages"
+    expect "a page trace on a full disk" 1 "could not write $dir/xz.pages"
     ;;
 full-merge)
     # A merged table that cannot be written: a message naming it and status 1.

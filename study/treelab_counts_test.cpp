@@ -18,15 +18,24 @@ static_assert(twinscan::detail::countsRestructuring,
 namespace {
 
 TEST(StudyCounts, AHitRotatesItsNodeUpOncePerLevelUnderFullSplaying) {
-    // A hit at depth d compares d + 1 keys and lifts its node d levels, one rotation a level:
-    // both for move-to-root and for bottom-up splaying, which fuses none of them.
+    // A hit at depth d compares d + 1 keys on its way down and lifts its node d levels, one
+    // rotation a level: both for move-to-root and for bottom-up splaying, which fuses none of
+    // them. Bottom-up splaying lifts it along the path it recorded; move-to-root, for keys whose
+    // comparison cannot throw (the timed keys', and so the counting keys'), lifts it from the top
+    // in a second descent that compares once more at each of the d levels.
+    struct Case {
+        Kind kind;
+        long comparisonsPerRotation;  // beyond the d + 1 of the search
+    };
     IntCell cell(workload::uniformHits(2000, 5), 2000);
-    for (const Kind& kind :
-         {treeKind<SplayTree>("SplayTree"), treeKind<BottomUpSplayTree>("BottomUpSplayTree")}) {
-        SCOPED_TRACE(kind.name);
-        CheckedRun run = cell.checkedRun(kind, 0);
+    for (const Case& c : {Case{treeKind<SplayTree>("SplayTree"), 2},
+                          Case{treeKind<BottomUpSplayTree>("BottomUpSplayTree"), 1}}) {
+        SCOPED_TRACE(c.kind.name);
+        CheckedRun run = cell.checkedRun(c.kind, 0);
         ASSERT_GT(run.operations, 0);
-        EXPECT_EQ(static_cast<long>(run.rotations), run.comparisons - run.operations);
+        ASSERT_GT(run.rotations, 0u);
+        EXPECT_EQ(c.comparisonsPerRotation * static_cast<long>(run.rotations),
+                  run.comparisons - run.operations);
         // Every rotation writes links, and a splay step may write the root besides.
         EXPECT_GE(run.linkWrites, run.rotations);
     }

@@ -304,6 +304,52 @@ TEST(StudyWorkloads, LackeyTracesGiveDataPagesWithoutImmediateRepeats) {
     std::fclose(file);
 }
 
+TEST(StudyWorkloads, LackeyTracesStartAtTheEntryPointAndMayKeepRepeats) {
+    // What runs before the entry point's superblock (the dynamic loader) is skipped; a repeat of
+    // the page just before is kept when asked; valgrind's own lines give the traced process.
+    std::string trace =
+        "==4242== Lackey\nSB 04001000\n L 04001008,8\nSB 0010baa0\n L 1fff000010,8\n"
+        " S 1fff000ff0,8\n L 1fff001000,8\nSB 0010baa0\n M 1fff001008,4\n";
+    struct Case {
+        bool keepRepeats;
+        std::uint64_t startAt;
+        std::vector<std::uint64_t> pages;
+    };
+    const std::vector<Case> cases = {
+        {false, 0, {0x4001, 0x1fff000, 0x1fff001}},
+        {true, 0, {0x4001, 0x1fff000, 0x1fff000, 0x1fff001, 0x1fff001}},
+        {false, 0x10baa0, {0x1fff000, 0x1fff001}},
+        {true, 0x10baa0, {0x1fff000, 0x1fff000, 0x1fff001, 0x1fff001}},
+        {false, 0x999999, {}},  // an entry point that never runs: no trace at all
+    };
+    for (const Case& c : cases) {
+        FILE* file = fmemopen(trace.data(), trace.size(), "r");
+        long pid = 0;
+        EXPECT_EQ(workload::pagesFromLackey(file, 100, c.keepRepeats, c.startAt, &pid), c.pages)
+            << c.keepRepeats << ", " << c.startAt;
+        std::fclose(file);
+        EXPECT_EQ(pid, 4242);
+    }
+}
+
+TEST(StudyWorkloads, AnExecutablesEntryUnderValgrindComesFromItsHeader) {
+    // This test's own executable: 64-bit ELF, position-independent or not.
+    const std::uint64_t entry = workload::entryUnderValgrind("/proc/self/exe");
+    EXPECT_NE(entry, 0u);
+    EXPECT_EQ(workload::entryUnderValgrind("/dev/null"), 0u);
+    EXPECT_EQ(workload::entryUnderValgrind("/no/such/file"), 0u);
+}
+
+TEST(StudyWorkloads, ChecksumsTellSequencesApart) {
+    using workload::checksumOf;
+    EXPECT_EQ(checksumOf(std::vector<std::uint64_t>{1, 2, 3}),
+              checksumOf(std::vector<std::uint64_t>{1, 2, 3}));
+    EXPECT_NE(checksumOf(std::vector<std::uint64_t>{1, 2, 3}),
+              checksumOf(std::vector<std::uint64_t>{1, 3, 2}));
+    EXPECT_NE(checksumOf(std::vector<std::string>{"ab", "c"}),
+              checksumOf(std::vector<std::string>{"a", "bc"}));
+}
+
 TEST(StudyWorkloads, IdentifiersSkipCommentsLiteralsAndNumbers) {
     std::vector<std::string> found;
     workload::appendIdentifiers(

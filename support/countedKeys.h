@@ -5,8 +5,14 @@
 // comparisons its searches cost. The maps of this library order keys by one three-way comparison
 // (compareKeys), which counts once; the peers order them by <, which counts once per call. One
 // counter serves every counted key type, and it may carry a limit: a run that needs more
-// comparisons than its limit is stopped by the comparison that crosses it (ComparisonLimitReached),
-// which is how the benchmarks leave out a cell that a map's rules make impractical.
+// comparisons than its limit is stopped after the call that crosses it (the caller asks
+// overLimit() between calls and throws ComparisonLimitReached), which is how the benchmarks leave
+// out a cell that a map's rules make impractical.
+//
+// A counted comparison cannot throw (noexcept), as the plain keys' comparisons cannot: the maps
+// choose their algorithm by whether a key's comparison may throw (a splaying map records its
+// search path for such keys instead of restructuring as it descends), so keys whose comparison
+// could throw would be counted on another algorithm than the one that is timed.
 
 #include <string>
 #include <utility>
@@ -17,15 +23,15 @@ struct ComparisonLimitReached {};
 
 class ComparisonCounter {
 public:
-    static long count() { return made; }
+    static long count() noexcept { return made; }
     // Starts a new tally that may reach `limit` comparisons (0: no limit).
-    static void start(long limit = 0) {
+    static void start(long limit = 0) noexcept {
         made = 0;
         ceiling = limit;
     }
-    static void one() {
-        if (++made > ceiling && ceiling > 0) throw ComparisonLimitReached();
-    }
+    static void one() noexcept { ++made; }
+    // Whether the tally has gone past its limit.
+    static bool overLimit() noexcept { return ceiling > 0 && made > ceiling; }
 
 private:
     static inline long made = 0;
@@ -37,17 +43,17 @@ struct CountedText {
     std::string text;
 };
 
-inline int compareKeys(const CountedText& a, const CountedText& b) {
+inline int compareKeys(const CountedText& a, const CountedText& b) noexcept {
     ComparisonCounter::one();
     return twinscan::detail::compareKeys(a.text, b.text);
 }
-inline bool operator==(const CountedText& a, const CountedText& b) {
+inline bool operator==(const CountedText& a, const CountedText& b) noexcept {
     return compareKeys(a, b) == 0;
 }
-inline bool operator<(const CountedText& a, const CountedText& b) {
+inline bool operator<(const CountedText& a, const CountedText& b) noexcept {
     return compareKeys(a, b) < 0;
 }
-inline bool operator>(const CountedText& a, const CountedText& b) {
+inline bool operator>(const CountedText& a, const CountedText& b) noexcept {
     return compareKeys(a, b) > 0;
 }
 
@@ -56,17 +62,17 @@ struct CountedInt {
     int number = 0;
 };
 
-inline int compareKeys(const CountedInt& a, const CountedInt& b) {
+inline int compareKeys(const CountedInt& a, const CountedInt& b) noexcept {
     ComparisonCounter::one();
     return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
 }
-inline bool operator==(const CountedInt& a, const CountedInt& b) {
+inline bool operator==(const CountedInt& a, const CountedInt& b) noexcept {
     return compareKeys(a, b) == 0;
 }
-inline bool operator<(const CountedInt& a, const CountedInt& b) {
+inline bool operator<(const CountedInt& a, const CountedInt& b) noexcept {
     return compareKeys(a, b) < 0;
 }
-inline bool operator>(const CountedInt& a, const CountedInt& b) {
+inline bool operator>(const CountedInt& a, const CountedInt& b) noexcept {
     return compareKeys(a, b) > 0;
 }
 
