@@ -425,40 +425,14 @@ private:
         bool operator()(const MapKey& key, const Entry& entry) const { return key < entry.key; }
         bool operator()(const Entry& entry, const MapKey& key) const { return entry.key < key; }
     };
-    struct NoPool {};
     // Declared before the set, so that it outlives the nodes the set still links.
-    std::conditional_t<Pooled, SlotPool, NoPool> pool = makePool();
+    EntrySlots<Entry, Pooled> slots;
     Set<Entry> entries;
     typename Set<Entry>::iterator cursor{};
     bool cursorValid = false;
 
-    static auto makePool() {
-        if constexpr (Pooled)
-            return SlotPool(sizeof(Entry));
-        else
-            return NoPool{};
-    }
-    Entry* make(MapKey key, std::int64_t value) {
-        if constexpr (Pooled) {
-            void* slot = pool.take();
-            try {
-                return ::new (slot) Entry{{}, std::move(key), value};
-            } catch (...) {
-                pool.giveBack(slot);
-                throw;
-            }
-        } else {
-            return new Entry{{}, std::move(key), value};
-        }
-    }
-    void dispose(Entry* entry) noexcept {
-        if constexpr (Pooled) {
-            entry->~Entry();
-            pool.giveBack(entry);
-        } else {
-            delete entry;
-        }
-    }
+    Entry* make(MapKey key, std::int64_t value) { return slots.make(std::move(key), value); }
+    void dispose(Entry* entry) noexcept { slots.dispose(entry); }
 };
 #endif
 

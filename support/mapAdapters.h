@@ -252,6 +252,46 @@ using PooledAbslBtreeOf = Adapter<
     StandardStore<absl::btree_map<K, int, std::less<K>, PoolAllocator<std::pair<const K, int>>>>>;
 #endif
 
+// Where an intrusive set's entries live: each a heap block of its own, or with `Pooled` a slot of
+// a SlotPool of the set's owner. `make` builds an entry (`Entry` an aggregate of a hook and the
+// fields given) and, should that throw, gives its slot back; `dispose` destroys and frees one.
+template <typename Entry, bool Pooled>
+class EntrySlots {
+public:
+    template <typename... Fields>
+    Entry* make(Fields&&... fields) {
+        if constexpr (Pooled) {
+            void* slot = pool.take();
+            try {
+                return ::new (slot) Entry{{}, std::forward<Fields>(fields)...};
+            } catch (...) {
+                pool.giveBack(slot);
+                throw;
+            }
+        } else {
+            return new Entry{{}, std::forward<Fields>(fields)...};
+        }
+    }
+    void dispose(Entry* entry) noexcept {
+        if constexpr (Pooled) {
+            entry->~Entry();
+            pool.giveBack(entry);
+        } else {
+            delete entry;
+        }
+    }
+
+private:
+    struct NoPool {};
+    static auto makePool() {
+        if constexpr (Pooled)
+            return SlotPool(sizeof(Entry));
+        else
+            return NoPool{};
+    }
+    std::conditional_t<Pooled, SlotPool, NoPool> pool = makePool();
+};
+
 #ifdef TWINSCAN_HAVE_BOOST
 // boost::intrusive sets of nodes that the store allocates and frees; `Hook` picks the tree. With
 // `Pooled`, the nodes come from a SlotPool of the store's own instead of one heap block each.
@@ -307,38 +347,12 @@ private:
         bool operator()(const Key& key, const Entry& entry) const { return key < entry.key; }
         bool operator()(const Entry& entry, const Key& key) const { return entry.key < key; }
     };
-    struct NoPool {};
     // Declared before the set, so that it outlives the nodes the set still links.
-    std::conditional_t<Pooled, SlotPool, NoPool> pool = makePool();
+    EntrySlots<Entry, Pooled> slots;
     Set<Entry> entries;
 
-    static auto makePool() {
-        if constexpr (Pooled)
-            return SlotPool(sizeof(Entry));
-        else
-            return NoPool{};
-    }
-    Entry* make(Key key, int value) {
-        if constexpr (Pooled) {
-            void* slot = pool.take();
-            try {
-                return ::new (slot) Entry{{}, std::move(key), value};
-            } catch (...) {
-                pool.giveBack(slot);
-                throw;
-            }
-        } else {
-            return new Entry{{}, std::move(key), value};
-        }
-    }
-    void dispose(Entry* entry) noexcept {
-        if constexpr (Pooled) {
-            entry->~Entry();
-            pool.giveBack(entry);
-        } else {
-            delete entry;
-        }
-    }
+    Entry* make(Key key, int value) { return slots.make(std::move(key), value); }
+    void dispose(Entry* entry) noexcept { slots.dispose(entry); }
 };
 
 template <typename K>
