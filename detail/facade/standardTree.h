@@ -207,6 +207,7 @@ public:
         tree.root() = nullptr;
         tree.count = 0;
         tree.path.release();
+        store.emptied();
     }
 
     std::pair<iterator, bool> insert(const value_type& entry) {
@@ -234,6 +235,7 @@ public:
         }
         Node* node = handle.take();
         adapter.attach(tree, spot, node);
+        store.welcome(node);
         return {iterator(node), true, node_type()};
     }
     iterator insert(const_iterator, node_type&& handle) {
@@ -299,6 +301,7 @@ public:
             swap(store.allocator(), other.store.allocator());
         swap(order, other.order);
         swap(adapter, other.adapter);
+        store.swapPools(other.store);
         swap(tree.header.left, other.tree.header.left);
         swap(tree.count, other.tree.count);
         std::swap(tree.path, other.tree.path);
@@ -310,13 +313,16 @@ public:
     }
 
     node_type extract(const_iterator position) {
-        return node_type(unlinkAt(node(position)), store.allocator());
+        Node* removed = unlinkAt(node(position));
+        store.sendAway(removed);
+        return node_type(removed, store.allocator());
     }
     node_type extract(const key_type& key) {
         LendComparator<Compare> lend(order);
         Node* removed = adapter.removeKey(tree, key);
         if (removed == nullptr) return node_type();
         finishRemoval(removed);
+        store.sendAway(removed);
         return node_type(removed, store.allocator());
     }
 
@@ -335,7 +341,10 @@ public:
             Spot<Node> spot = adapter.spotFor(tree, keyOf(candidate));
             if (spot.found == nullptr) {
                 if constexpr (std::is_same_v<typename Source::Node, Node>) {
-                    adapter.attach(tree, spot, source.unlinkAt(candidate));
+                    source.unlinkAt(candidate);
+                    source.store.sendAway(candidate);
+                    adapter.attach(tree, spot, candidate);
+                    store.welcome(candidate);
                 } else {
                     Node* made = store.make(std::move(candidate->entry));
                     adapter.attach(tree, spot, made);
@@ -597,6 +606,7 @@ private:
         if (tree.root() != nullptr) tree.root()->parent = &tree.header;
     }
     void takeTreeOf(StandardTree& other) noexcept {
+        store.takePoolOf(other.store);
         tree.root() = std::exchange(other.tree.root(), nullptr);
         tree.count = std::exchange(other.tree.count, 0);
         tree.path = std::move(other.tree.path);

@@ -321,3 +321,39 @@ TEST(StandardFacadeSettings, RulesTakeTheirSettingsWithoutAChangeOfType) {
     EXPECT_EQ(keyOf(never.shape_root()), 0);
     EXPECT_EQ(keyOf(deep.shape_root()), 0);
 }
+
+// Nodes that leave their container outlive it: in a node handle, or in another container, while
+// the container they came from is destroyed, cleared or moved from. (Under the sanitizers, a node
+// whose memory went with its first container shows as a use after free; one never given back, as
+// a leak.)
+TYPED_TEST(StandardFacades, NodesOutliveTheContainerTheyCameFrom) {
+    using Map = typename TypeParam::template Map<int, std::string>;
+    typename Map::node_type kept;
+    Map adopter;
+    {
+        Map origin;
+        for (int k = 0; k < 3000; ++k) origin.emplace(k, std::to_string(k));
+        kept = origin.extract(1500);
+        Map other;
+        other.merge(origin);  // every node moves; the origin keeps none
+        EXPECT_TRUE(origin.empty());
+        adopter.insert(other.extract(7));
+        Map moved(std::move(other));
+        moved.erase(moved.begin(), moved.find(1000));
+        adopter.merge(moved);
+        moved.clear();
+    }
+    EXPECT_EQ(kept.mapped(), "1500");
+    EXPECT_EQ(adopter.size(), 2999u - 1000u + 1u);
+    EXPECT_EQ(adopter.at(7), "7");
+    EXPECT_EQ(adopter.verify(), "");
+    auto back = adopter.insert(std::move(kept));
+    EXPECT_TRUE(back.inserted);
+    EXPECT_EQ(back.position->second, "1500");
+    // Round trips through handles, freed in the container and out of it.
+    for (int k = 1000; k < 3000; k += 3) {
+        auto handle = adopter.extract(k);
+        if (k % 2 == 0) adopter.insert(std::move(handle));
+    }
+    EXPECT_EQ(adopter.verify(), "");
+}
