@@ -25,8 +25,8 @@
 //
 // What differs from std::map: a non-const lookup of a self-adjusting map changes its shape, so such
 // a map may be read by several threads at once only through const references; hints are accepted
-// and not used; merge from a map whose nodes keep heights (avl_map, splavl_map) into one whose do
-// not, or back, moves the entries into new nodes instead of relinking them.
+// and not used. Every rule's maps of the same entries and allocator share one node type, so merge
+// and node handles relink nodes between any two of them, whatever their rules and comparators.
 
 #include <functional>
 #include <initializer_list>
@@ -49,6 +49,12 @@
         name() = default;                                                                        \
         name(const name&) = default;                                                             \
         name(name&&) = default;                                                                  \
+        /* Declared here, not only inherited, so that deduction from a braced list finds them. */ \
+        name(std::initializer_list<typename Base::value_type> entries,                          \
+             const Compare& compare = Compare(), const Allocator& allocator = Allocator())       \
+            : Base(entries, compare, allocator) {}                                               \
+        name(std::initializer_list<typename Base::value_type> entries, const Allocator& allocator) \
+            : Base(entries, allocator) {}                                                        \
         name& operator=(const name&) = default;                                                  \
         name& operator=(name&&) = default;                                                       \
         name& operator=(std::initializer_list<typename Base::value_type> entries) {              \

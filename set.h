@@ -29,6 +29,12 @@
         name() = default;                                                                        \
         name(const name&) = default;                                                             \
         name(name&&) = default;                                                                  \
+        /* Declared here, not only inherited, so that deduction from a braced list finds them. */ \
+        name(std::initializer_list<typename Base::value_type> entries,                          \
+             const Compare& compare = Compare(), const Allocator& allocator = Allocator())       \
+            : Base(entries, compare, allocator) {}                                               \
+        name(std::initializer_list<typename Base::value_type> entries, const Allocator& allocator) \
+            : Base(entries, allocator) {}                                                        \
         name& operator=(const name&) = default;                                                  \
         name& operator=(name&&) = default;                                                       \
         name& operator=(std::initializer_list<Key> entries) {                                    \

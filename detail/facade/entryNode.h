@@ -42,23 +42,17 @@ struct PrefixSlot<Key, true> {
     std::uint64_t keyPrefix = 0;
 };
 
-template <bool kept>
-struct HeightSlot {};
-template <>
-struct HeightSlot<true> {
-    int height = 0;
-};
-
 // `Traits` says what the entry is: `value_type`, `key_type` and `keyOfValue(entry)`. The node does
 // not depend on the container's order (the descents are told it, ../core/treePath.h), so that a
 // node handle carries a node between containers of different comparators; a text key's prefix is
 // kept in every node, and read by the orders that use it. The entry is constructed and destroyed
 // by the container through its allocator (nodeStore.h), not by the node's own constructor and
-// destructor, which only set the links.
-template <typename Traits, bool keepsHeight>
+// destructor, which only set the links. Every node has a height, which the rules that keep none
+// leave as it is: so that every rule's containers share one node type, and merge and node handles
+// relink nodes between any two of them.
+template <typename Traits>
 class EntryNode : public PrefixSlot<typename Traits::key_type, KeyPrefix<typename Traits::key_type>::kept>,
-                  public NodeLinks<EntryNode<Traits, keepsHeight>>,
-                  public HeightSlot<keepsHeight> {
+                  public NodeLinks<EntryNode<Traits>> {
 public:
     using Entry = typename Traits::value_type;
     using Key = typename Traits::key_type;
@@ -68,6 +62,7 @@ public:
     EntryNode(const EntryNode&) = delete;
     EntryNode& operator=(const EntryNode&) = delete;
 
+    int height = 0;
     union {
         Entry entry;
     };
@@ -76,7 +71,7 @@ public:
     void resetAsLeaf() {
         this->left = nullptr;
         this->right = nullptr;
-        if constexpr (keepsHeight) this->height = 0;
+        height = 0;
     }
 
     friend const Key& keyOf(const EntryNode* node) { return Traits::keyOfValue(node->entry); }

@@ -47,7 +47,7 @@ namespace twinscan::detail {
 template <typename Adapter, typename Traits, typename Compare, typename Allocator>
 class StandardTree {
 public:
-    using Node = EntryNode<Traits, Adapter::keepsHeight>;
+    using Node = EntryNode<Traits>;
     using Order = StoredOrder<typename Traits::key_type, Compare>;
 
     using key_type = typename Traits::key_type;
@@ -238,8 +238,11 @@ public:
         store.welcome(node);
         return {iterator(node), true, node_type()};
     }
+    // A node refused (its key present) stays in `handle`, as it came.
     iterator insert(const_iterator, node_type&& handle) {
-        return insert(std::move(handle)).position;
+        insert_return_type result = insert(std::move(handle));
+        if (!result.inserted) handle = std::move(result.node);
+        return result.position;
     }
 
     template <typename... Args>
@@ -328,8 +331,8 @@ public:
 
     // Moves in every entry of `source` whose key this container lacks, node by node: nothing is
     // copied or moved, and iterators into both stay valid (those into moved entries now point
-    // into this container). From a container whose nodes are of another kind (a rule that keeps
-    // heights into one that does not, or back), the entries themselves are moved into new nodes.
+    // into this container). Every container of the same entries, allocator and any rule and
+    // comparator has the same nodes.
     template <typename OtherAdapter, typename OtherCompare>
     void merge(StandardTree<OtherAdapter, Traits, OtherCompare, Allocator>& source) {
         using Source = StandardTree<OtherAdapter, Traits, OtherCompare, Allocator>;
@@ -340,16 +343,10 @@ public:
             typename Source::Node* candidate = Source::node(it);
             Spot<Node> spot = adapter.spotFor(tree, keyOf(candidate));
             if (spot.found == nullptr) {
-                if constexpr (std::is_same_v<typename Source::Node, Node>) {
-                    source.unlinkAt(candidate);
-                    source.store.sendAway(candidate);
-                    adapter.attach(tree, spot, candidate);
-                    store.welcome(candidate);
-                } else {
-                    Node* made = store.make(std::move(candidate->entry));
-                    adapter.attach(tree, spot, made);
-                    source.store.free(source.unlinkAt(candidate));
-                }
+                source.unlinkAt(candidate);
+                source.store.sendAway(candidate);
+                adapter.attach(tree, spot, candidate);
+                store.welcome(candidate);
             }
             it = next;
         }
@@ -373,13 +370,16 @@ public:
 
     size_type count(const key_type& key) { return containsOf(key) ? 1 : 0; }
     size_type count(const key_type& key) const { return containsOf(key) ? 1 : 0; }
+    // Under a transparent comparator several keys may be equivalent to `key`: all are counted.
     template <typename Q, typename = Transparent<Q>>
     size_type count(const Q& key) {
-        return containsOf(key) ? 1 : 0;
+        auto range = rangeOf(key);
+        return static_cast<size_type>(std::distance(range.first, range.second));
     }
     template <typename Q, typename = Transparent<Q>>
     size_type count(const Q& key) const {
-        return containsOf(key) ? 1 : 0;
+        auto range = rangeOf(key);
+        return static_cast<size_type>(std::distance(range.first, range.second));
     }
 
 #if __cplusplus >= 202002L
@@ -437,8 +437,14 @@ public:
     }
 #if __cplusplus >= 202002L
     friend auto operator<=>(const StandardTree& a, const StandardTree& b) {
-        return std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end(),
-                                                      synthesizedThreeWay);
+        using Result = decltype(threeWay(std::declval<const value_type&>(),
+                                         std::declval<const value_type&>()));
+        auto x = a.begin();
+        auto y = b.begin();
+        for (; x != a.end() && y != b.end(); ++x, ++y)
+            if (Result order = threeWay(*x, *y); order != 0) return order;
+        Result byLength = (x != a.end()) <=> (y != b.end());
+        return byLength;
     }
 #else
     friend bool operator!=(const StandardTree& a, const StandardTree& b) { return !(a == b); }
@@ -525,10 +531,13 @@ private:
     }
     // A bound is read after the lookup of the key has restructured as the rule says; a key
     // present is its own lower bound, and its successor the upper one.
+    // (Another type than the key's may be equivalent to several keys, so for it the bound is
+    // always found by a descent.)
     template <typename Q>
     iterator boundOf(const Q& key, bool strict) {
         LendComparator<Compare> lend(order);
-        if (Node* found = adapter.contains(tree, key); found != nullptr)
+        Node* found = adapter.contains(tree, key);
+        if (std::is_same_v<Q, key_type> && found != nullptr)
             return strict ? iterator(nextOf<Node>(found)) : iterator(found);
         return iterator(boundNode(key, strict));
     }
@@ -540,19 +549,28 @@ private:
     template <typename Q>
     std::pair<iterator, iterator> rangeOf(const Q& key) {
         LendComparator<Compare> lend(order);
-        if (Node* found = adapter.contains(tree, key); found != nullptr)
-            return {iterator(found), iterator(nextOf<Node>(found))};
-        iterator bound(boundNode(key, false));
-        return {bound, bound};
+        Node* found = adapter.contains(tree, key);
+        if constexpr (std::is_same_v<Q, key_type>) {
+            if (found != nullptr) return {iterator(found), iterator(nextOf<Node>(found))};
+            iterator bound(boundNode(key, false));
+            return {bound, bound};
+        } else {
+            return {iterator(boundNode(key, false)), iterator(boundNode(key, true))};
+        }
     }
     template <typename Q>
     std::pair<const_iterator, const_iterator> rangeOf(const Q& key) const {
         LendComparator<Compare> lend(order);
-        const Node* found = tree.nodeOf(key);
-        if (found != nullptr)
-            return {const_iterator(found), const_iterator(nextOf<Node>(const_cast<Node*>(found)))};
-        const_iterator bound(boundNode(key, false));
-        return {bound, bound};
+        if constexpr (std::is_same_v<Q, key_type>) {
+            const Node* found = tree.nodeOf(key);
+            if (found != nullptr)
+                return {const_iterator(found),
+                        const_iterator(nextOf<Node>(const_cast<Node*>(found)))};
+            const_iterator bound(boundNode(key, false));
+            return {bound, bound};
+        } else {
+            return {const_iterator(boundNode(key, false)), const_iterator(boundNode(key, true))};
+        }
     }
     // The first node whose key is not before `key` (strict: is after it), or the header. One
     // descent that changes nothing; the comparator must be lent.
@@ -686,15 +704,17 @@ private:
     }
 
 #if __cplusplus >= 202002L
-    static constexpr auto synthesizedThreeWay = [](const value_type& a, const value_type& b) {
-        if constexpr (std::three_way_comparable<value_type>) {
+    // The order of two entries by <=>, or by < where they have no <=> (as std::map's <=> does).
+    template <typename T>
+    static auto threeWay(const T& a, const T& b) {
+        if constexpr (std::three_way_comparable<T>) {
             return a <=> b;
         } else {
             if (a < b) return std::weak_ordering::less;
             if (b < a) return std::weak_ordering::greater;
             return std::weak_ordering::equivalent;
         }
-    };
+    }
 #endif
 
     Compare order;

@@ -181,14 +181,14 @@ void moveToRoot(TreePath<Node>& path, const Node* found, Upkeep upkeep) {
 // keeping its subtree off the path; the lifted node's own subtrees hang at the two open ends
 // (SplitTrees). `sought` is the lifted node's key, asked of each of the `depth` nodes above
 // `target`; its comparison must not throw, as the caller's search has compared the same keys
-// already. For nodes that keep nothing but their links.
+// already. For the rules that keep nothing but links: a height, where the node has one, is left as
+// it was.
 // The pass must come to `target` by the search's path; a comparison that is not a function of its
 // keys can send it another way, and then the program stops (stopOnChangedOrder) before the split
 // trees are joined. (Declared inline, as a lookup's call of it would cost more than the check:
 // with the check it is larger than what compilers inline unasked.)
 template <typename Node, typename Sought>
 inline void moveToRootFromTop(Node*& top, Node* target, int depth, const Sought& sought) {
-    static_assert(!NodeKeepsHeight<Node>::value, "a lift from the top keeps no heights");
     static_assert(noexcept(sought.orderAt(top)), "the pass down compares without throwing");
     if (target == top) return;
     SplitTrees<Node> trees(target);

@@ -242,8 +242,10 @@ TYPED_TEST(StandardFacades, NodesMoveBetweenComparatorsAndRules) {
     EXPECT_EQ(std::vector<int>({3}), std::vector<int>({descending.begin()->first}));
     twinscan::avl_map<int, std::string> balanced{{5, "five"}};
     twinscan::top_down_splay_map<int, std::string> splayed{{6, "six"}, {5, "fünf"}};
+    const std::string* six = &splayed.find(6)->second;
     balanced.merge(splayed);
     target.merge(balanced);
+    EXPECT_EQ(&target.at(6), six);  // every rule's containers share their nodes
     std::vector<int> keys;
     for (const auto& [k, v] : target) keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<int>{1, 2, 3, 4, 5, 6}));
