@@ -249,7 +249,8 @@ TYPED_TEST(Allocators, FancyPointers) {
     if constexpr (takesFancyPointers<TypeParam>()) {
         using Alloc = FancyAllocator<std::pair<const int, std::string>>;
         using Map = typename TypeParam::template map<int, std::string, std::less<int>, Alloc>;
-        static_assert(std::is_same_v<typename Map::pointer, FancyPtr<std::pair<const int, std::string>>>);
+        static_assert(
+            std::is_same_v<typename Map::pointer, FancyPtr<std::pair<const int, std::string>>>);
         auto& ledger = this->ledger;
         {
             Map map(Alloc(ledger, 1));
@@ -267,7 +268,8 @@ TYPED_TEST(Allocators, FancyPointers) {
             EXPECT_EQ(moved.at(3), "4");
             std::vector<int> backward;
             // (*it).first: libc++ 14's reverse_iterator::operator-> cannot return a class pointer.
-            for (auto it = moved.rbegin(); it != moved.rend(); ++it) backward.push_back((*it).first);
+            for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+                backward.push_back((*it).first);
             EXPECT_EQ(backward.size(), moved.size());
             EXPECT_TRUE(std::is_sorted(backward.rbegin(), backward.rend()));
             map.merge(moved);
@@ -277,8 +279,8 @@ TYPED_TEST(Allocators, FancyPointers) {
             EXPECT_GT(ledger.live(), 0);
 
             using SetAlloc = FancyAllocator<int>;
-            typename TypeParam::template set<int, std::less<int>, SetAlloc> set({5, 1, 3},
-                                                                               SetAlloc(ledger, 2));
+            typename TypeParam::template set<int, std::less<int>, SetAlloc> set(
+                {5, 1, 3}, SetAlloc(ledger, 2));
             EXPECT_EQ(keys(set), (std::vector<int>{1, 3, 5}));
             set.erase(3);
             EXPECT_EQ(set.extract(1).value(), 1);

@@ -160,17 +160,29 @@ public:
     friend difference_type operator-(FancyPtr a, FancyPtr b) { return a.raw_ - b.raw_; }
 
     template <class U>
-    bool operator==(const FancyPtr<U>& other) const { return raw_ == other.get(); }
+    bool operator==(const FancyPtr<U>& other) const {
+        return raw_ == other.get();
+    }
     template <class U>
-    bool operator!=(const FancyPtr<U>& other) const { return raw_ != other.get(); }
+    bool operator!=(const FancyPtr<U>& other) const {
+        return raw_ != other.get();
+    }
     template <class U>
-    bool operator<(const FancyPtr<U>& other) const { return raw_ < other.get(); }
+    bool operator<(const FancyPtr<U>& other) const {
+        return raw_ < other.get();
+    }
     template <class U>
-    bool operator>(const FancyPtr<U>& other) const { return raw_ > other.get(); }
+    bool operator>(const FancyPtr<U>& other) const {
+        return raw_ > other.get();
+    }
     template <class U>
-    bool operator<=(const FancyPtr<U>& other) const { return raw_ <= other.get(); }
+    bool operator<=(const FancyPtr<U>& other) const {
+        return raw_ <= other.get();
+    }
     template <class U>
-    bool operator>=(const FancyPtr<U>& other) const { return raw_ >= other.get(); }
+    bool operator>=(const FancyPtr<U>& other) const {
+        return raw_ >= other.get();
+    }
     friend bool operator==(FancyPtr p, std::nullptr_t) { return !p.raw_; }
     friend bool operator==(std::nullptr_t, FancyPtr p) { return !p.raw_; }
     friend bool operator!=(FancyPtr p, std::nullptr_t) { return p.raw_ != nullptr; }

@@ -16,6 +16,7 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+#include <version>
 
 #include "facadeList.h"
 
@@ -48,11 +49,11 @@ struct StdName {
 using StdFacade = Facade<std::map, std::set, StdName>;
 
 #if TWINSCAN_CONFORMANCE_FACADES
-#define CONFORMANCE_FACADE(NAME)                            \
-    struct NAME##_name {                                    \
-        static constexpr const char* name = #NAME;          \
-        static constexpr bool isStd = false;                \
-    };                                                      \
+#define CONFORMANCE_FACADE(NAME)                   \
+    struct NAME##_name {                           \
+        static constexpr const char* name = #NAME; \
+        static constexpr bool isStd = false;       \
+    };                                             \
     using NAME##_facade = Facade<twinscan::NAME##_map, twinscan::NAME##_set, NAME##_name>;
 TWINSCAN_EVERY_FACADE(CONFORMANCE_FACADE)
 #undef CONFORMANCE_FACADE
@@ -65,6 +66,19 @@ using EveryFacade = std::tuple<StdFacade TWINSCAN_EVERY_FACADE(CONFORMANCE_FACAD
 using Facades = ::testing::Types<StdFacade>;
 using EveryFacade = std::tuple<StdFacade>;
 #endif
+
+// Whether a <=> b is there to test for the maps and sets of F under C++20: the library's always
+// have it; std's where the standard library has implemented it (libc++ 14 has not).
+template <class F>
+constexpr bool hasThreeWayComparison() {
+#if __cplusplus >= 202002L && defined(__cpp_lib_three_way_comparison)
+    return true;
+#elif __cplusplus >= 202002L
+    return !F::isStd;
+#else
+    return false;
+#endif
+}
 
 // Test names carry the facade's name: MapMembers/avl.Insert rather than MapMembers/1.Insert.
 struct FacadeNames {

@@ -38,12 +38,16 @@ std::ostream& operator<<(std::ostream& out, const State& state) {
                << state.blocks << " blocks";
 }
 
-int numberOf(const FragileKey& key) { return key.n; }
+int numberOf(const FragileKey& key) {
+    return key.n;
+}
 template <class Value>
 int numberOf(const Value& entry) {
     return entry.first.n;
 }
-int mappedOf(const FragileKey&) { return 0; }
+int mappedOf(const FragileKey&) {
+    return 0;
+}
 template <class Value>
 int mappedOf(const Value& entry) {
     return entry.second.n;
@@ -66,7 +70,8 @@ void expectWhole(const Container& c) {
     for (auto it = c.begin(); it != c.end(); ++it) forward.push_back(numberOf(*it));
     for (auto it = c.end(); it != c.begin();) backward.push_back(numberOf(*--it));
     EXPECT_EQ(forward.size(), c.size());
-    EXPECT_TRUE(std::adjacent_find(forward.begin(), forward.end(), std::greater_equal<>()) == forward.end())
+    EXPECT_TRUE(std::adjacent_find(forward.begin(), forward.end(), std::greater_equal<>()) ==
+                forward.end())
         << testing::PrintToString(forward);
     EXPECT_EQ(std::vector<int>(backward.rbegin(), backward.rend()), forward);
 }
@@ -74,8 +79,9 @@ void expectWhole(const Container& c) {
 template <class F>
 class ExceptionSafety : public ::testing::Test {
 protected:
-    using Map = typename F::template map<FragileKey, FragileValue, FragileLess,
-                                         FaultyAllocator<std::pair<const FragileKey, FragileValue>>>;
+    using Map =
+        typename F::template map<FragileKey, FragileValue, FragileLess,
+                                 FaultyAllocator<std::pair<const FragileKey, FragileValue>>>;
     using Set = typename F::template set<FragileKey, FragileLess, FaultyAllocator<FragileKey>>;
     // Keys 0, 10, ... 190, each mapped to its key + 1.
     static Map twentyEntries() {
@@ -93,11 +99,12 @@ protected:
     static void expectNoEffectOnFailure(const char* name, Container& c, Call call, Extra extra) {
         SCOPED_TRACE(name);
         const State before = stateOf(c);
-        const long failures = failAtEveryStep([&] { call(c); }, [&] {
-            EXPECT_EQ(stateOf(c), before);
-            expectWhole(c);
-            extra();
-        });
+        const long failures = failAtEveryStep([&] { call(c); },
+                                              [&] {
+                                                  EXPECT_EQ(stateOf(c), before);
+                                                  expectWhole(c);
+                                                  extra();
+                                              });
         EXPECT_GT(failures, 0) << "the call met no step that could fail";
         expectWhole(c);
     }
@@ -123,7 +130,8 @@ TYPED_TEST(ExceptionSafety, MapCallsThatFailHaveNoEffect) {
         {"emplace", [&](Map& m) { m.emplace(newKey, value); }},
         {"emplace piecewise",
          [&](Map& m) {
-             m.emplace(std::piecewise_construct, std::forward_as_tuple(newKey), std::forward_as_tuple());
+             m.emplace(std::piecewise_construct, std::forward_as_tuple(newKey),
+                       std::forward_as_tuple());
          }},
         {"emplace_hint", [&](Map& m) { m.emplace_hint(m.end(), newKey, value); }},
         {"try_emplace", [&](Map& m) { m.try_emplace(newKey, value); }},
@@ -163,12 +171,13 @@ TYPED_TEST(ExceptionSafety, MapCallsThatFailHaveNoEffect) {
         EXPECT_EQ(node.key().n, 55);
         EXPECT_EQ(node.mapped().n, 56);
     };
-    TestFixture::expectNoEffectOnFailure("insert of a node", map, [&](Map& m) { m.insert(std::move(node)); },
-                                         nodeKept);
+    TestFixture::expectNoEffectOnFailure(
+        "insert of a node", map, [&](Map& m) { m.insert(std::move(node)); }, nodeKept);
     EXPECT_EQ(map.at(55).n, 56);
     node = map.extract(55);
     TestFixture::expectNoEffectOnFailure(
-        "insert of a node with hint", map, [&](Map& m) { m.insert(m.end(), std::move(node)); }, nodeKept);
+        "insert of a node with hint", map, [&](Map& m) { m.insert(m.end(), std::move(node)); },
+        nodeKept);
 }
 
 TYPED_TEST(ExceptionSafety, SetCallsThatFailHaveNoEffect) {
@@ -213,12 +222,18 @@ TYPED_TEST(ExceptionSafety, CopiesThatFailLeakNothing) {
     // nothing: every object alive is in one of the two maps.
     Map target;
     for (int k = 5; k < 100; k += 10) target.emplace(k, k);
-    const long before = faults::liveObjects - 2 * static_cast<long>(source.size() + target.size());
-    failAtEveryStep([&] { target = source; }, [&] {
-        expectWhole(target);
-        EXPECT_EQ(stateOf(source), sourceBefore);
-        EXPECT_EQ(faults::liveObjects, before + 2 * static_cast<long>(source.size() + target.size()));
-    });
+    const long elements = static_cast<long>(source.size() + target.size());
+    const long objectsElsewhere = faults::liveObjects - 2 * elements;
+    const long blocksElsewhere = faults::liveBlocks - elements;
+    failAtEveryStep([&] { target = source; },
+                    [&] {
+                        expectWhole(target);
+                        EXPECT_EQ(stateOf(source).addresses, sourceBefore.addresses);
+                        EXPECT_EQ(stateOf(source).numbers, sourceBefore.numbers);
+                        const long now = static_cast<long>(source.size() + target.size());
+                        EXPECT_EQ(faults::liveObjects, objectsElsewhere + 2 * now);
+                        EXPECT_EQ(faults::liveBlocks, blocksElsewhere + now);
+                    });
     EXPECT_EQ(stateOf(target).numbers, sourceBefore.numbers);
 }
 
@@ -231,12 +246,14 @@ TYPED_TEST(ExceptionSafety, ManyElementCallsThatFailLeaveAWholeContainer) {
     Map map = TestFixture::twentyEntries();
     const auto original = stateOf(map).numbers;
     const long outside = faults::liveObjects - 2 * static_cast<long>(map.size());
-    failAtEveryStep([&] { map.insert(more.begin(), more.end()); }, [&] {
-        expectWhole(map);
-        const auto now = stateOf(map).numbers;
-        EXPECT_TRUE(std::includes(now.begin(), now.end(), original.begin(), original.end()));
-        EXPECT_EQ(faults::liveObjects, outside + 2 * static_cast<long>(map.size()));
-    });
+    failAtEveryStep(
+        [&] { map.insert(more.begin(), more.end()); },
+        [&] {
+            expectWhole(map);
+            const auto now = stateOf(map).numbers;
+            EXPECT_TRUE(std::includes(now.begin(), now.end(), original.begin(), original.end()));
+            EXPECT_EQ(faults::liveObjects, outside + 2 * static_cast<long>(map.size()));
+        });
     EXPECT_EQ(map.size(), 20 + more.size());
 
     // A merge that fails loses no element: each is in one of the two maps. (libstdc++ declares
@@ -249,13 +266,14 @@ TYPED_TEST(ExceptionSafety, ManyElementCallsThatFailLeaveAWholeContainer) {
     for (int k = 0; k < 300; k += 15) source.emplace(k, -k);
     const long objects = faults::liveObjects, blocks = faults::liveBlocks;
     const size_t total = target.size() + source.size();
-    failAtEveryStep([&] { target.merge(source); }, [&] {
-        expectWhole(target);
-        expectWhole(source);
-        EXPECT_EQ(target.size() + source.size(), total);
-        EXPECT_EQ(faults::liveObjects, objects);
-        EXPECT_EQ(faults::liveBlocks, blocks);
-    });
+    failAtEveryStep([&] { target.merge(source); },
+                    [&] {
+                        expectWhole(target);
+                        expectWhole(source);
+                        EXPECT_EQ(target.size() + source.size(), total);
+                        EXPECT_EQ(faults::liveObjects, objects);
+                        EXPECT_EQ(faults::liveBlocks, blocks);
+                    });
     EXPECT_EQ(source.size(), 7u);  // 0, 30, ... 180: the keys both had
 }
 

@@ -17,7 +17,8 @@ namespace conformance {
 namespace {
 
 template <class Container>
-constexpr bool isMap = !std::is_same_v<typename Container::key_type, typename Container::value_type>;
+constexpr bool isMap =
+    !std::is_same_v<typename Container::key_type, typename Container::value_type>;
 
 template <class Container>
 int keyOf(const typename Container::value_type& value) {
@@ -43,13 +44,15 @@ template <class Container>
 class Witness {
 public:
     explicit Witness(Container& c) {
-        for (auto it = c.begin(); it != c.end(); ++it) held_.push_back({it, &*it, keyOf<Container>(*it), false});
+        for (auto it = c.begin(); it != c.end(); ++it)
+            held_.push_back({it, &*it, keyOf<Container>(*it), false});
     }
 
     // The element of key k is gone: its iterator is no longer held.
     void forget(int k) {
-        held_.erase(std::remove_if(held_.begin(), held_.end(), [&](const Held& h) { return h.key == k; }),
-                    held_.end());
+        held_.erase(
+            std::remove_if(held_.begin(), held_.end(), [&](const Held& h) { return h.key == k; }),
+            held_.end());
     }
     // The element of key k is extracted: its iterator is invalid until the element goes back.
     void park(int k) {
@@ -81,7 +84,8 @@ public:
             ASSERT_TRUE(std::next(it) == within.upper_bound(h.key)) << "key " << h.key;
             if (it != within.begin()) ASSERT_LT(keyOf<Container>(*std::prev(it)), h.key);
         }
-        EXPECT_EQ(static_cast<std::size_t>(std::distance(within.begin(), within.end())), within.size());
+        EXPECT_EQ(static_cast<std::size_t>(std::distance(within.begin(), within.end())),
+                  within.size());
     }
     std::size_t size() const { return held_.size(); }
 
@@ -121,8 +125,8 @@ void heldIteratorsSurviveEverything() {
     Witness<Container> witness(c);
     witness.expectValid(c, "filling");
 
-    for (const char* kind : {"find", "count", "lower_bound", "upper_bound", "equal_range", "contains",
-                             "at", "operator[]"}) {
+    for (const char* kind : {"find", "count", "lower_bound", "upper_bound", "equal_range",
+                             "contains", "at", "operator[]"}) {
         lookEverywhere(c, kind);
         witness.expectValid(c, kind);
     }
@@ -142,7 +146,8 @@ void heldIteratorsSurviveEverything() {
         c.emplace_hint(c.end(), 301);
     }
     witness.expectValid(c, "insertions");
-    const std::vector<typename Container::value_type> range{elementFor<Container>(401), elementFor<Container>(403)};
+    const std::vector<typename Container::value_type> range{elementFor<Container>(401),
+                                                            elementFor<Container>(403)};
     c.insert(range.begin(), range.end());
     witness.expectValid(c, "range insertion");
 

@@ -23,7 +23,9 @@ protected:
     using Map = typename F::template map<int, std::string>;
     // 10 -> "a", 20 -> "b", ... 50 -> "e"
     static Map fiveEntries() { return Map{{30, "c"}, {10, "a"}, {50, "e"}, {20, "b"}, {40, "d"}}; }
-    static Entries fiveExpected() { return {{10, "a"}, {20, "b"}, {30, "c"}, {40, "d"}, {50, "e"}}; }
+    static Entries fiveExpected() {
+        return {{10, "a"}, {20, "b"}, {30, "c"}, {40, "d"}, {50, "e"}};
+    }
 };
 TYPED_TEST_SUITE(MapMembers, Facades, FacadeNames);
 
@@ -48,8 +50,8 @@ TYPED_TEST(MapMembers, MemberTypes) {
                                     typename std::iterator_traits<It>::iterator_category>);
     static_assert(std::is_base_of_v<std::bidirectional_iterator_tag,
                                     typename std::iterator_traits<CIt>::iterator_category>);
-    static_assert(std::is_same_v<typename std::iterator_traits<It>::value_type,
-                                 typename Map::value_type>);
+    static_assert(
+        std::is_same_v<typename std::iterator_traits<It>::value_type, typename Map::value_type>);
     static_assert(std::is_same_v<decltype(*std::declval<It>()), typename Map::value_type&>);
     static_assert(std::is_same_v<decltype(*std::declval<CIt>()), const typename Map::value_type&>);
     static_assert(std::is_convertible_v<It, CIt>);
@@ -62,7 +64,8 @@ TYPED_TEST(MapMembers, MemberTypes) {
     static_assert(std::is_same_v<typename Node::key_type, int>);
     static_assert(std::is_same_v<typename Node::mapped_type, std::string>);
     static_assert(std::is_same_v<typename Node::allocator_type, Alloc>);
-    static_assert(std::is_nothrow_move_constructible_v<Node> && !std::is_copy_constructible_v<Node>);
+    static_assert(std::is_nothrow_move_constructible_v<Node> &&
+                  !std::is_copy_constructible_v<Node>);
     using Result = typename Map::insert_return_type;
     static_assert(std::is_same_v<decltype(Result::position), It>);
     static_assert(std::is_same_v<decltype(Result::inserted), bool>);
@@ -159,8 +162,13 @@ TYPED_TEST(MapMembers, ElementAccess) {
     map[25] = "new";
     int key = 60;
     map[std::move(key)] = "rvalue key";
-    EXPECT_EQ(entries(map), (Entries{{10, "a"}, {20, "b"}, {25, "new"}, {30, "C"}, {40, "d"},
-                                     {50, "e"}, {60, "rvalue key"}}));
+    EXPECT_EQ(entries(map), (Entries{{10, "a"},
+                                     {20, "b"},
+                                     {25, "new"},
+                                     {30, "C"},
+                                     {40, "d"},
+                                     {50, "e"},
+                                     {60, "rvalue key"}}));
     // The reference stays the element's own.
     std::string* element = &map[40];
     map[45] = "x";
@@ -304,8 +312,14 @@ TYPED_TEST(MapMembers, InsertRangeAndList) {
     map.insert(more.begin(), more.end());
     map.insert({{5, "r"}, {50, "not inserted"}});
     map.insert(more.begin(), more.begin());
-    EXPECT_EQ(entries(map), (Entries{{5, "r"}, {10, "a"}, {15, "p"}, {20, "b"}, {30, "c"},
-                                     {40, "d"}, {50, "e"}, {55, "q"}}));
+    EXPECT_EQ(entries(map), (Entries{{5, "r"},
+                                     {10, "a"},
+                                     {15, "p"},
+                                     {20, "b"},
+                                     {30, "c"},
+                                     {40, "d"},
+                                     {50, "e"},
+                                     {55, "q"}}));
 }
 
 TYPED_TEST(MapMembers, InsertOrAssign) {
@@ -326,8 +340,14 @@ TYPED_TEST(MapMembers, InsertOrAssign) {
     EXPECT_EQ(hintedNew, map.begin());
     auto hintedMove = map.insert_or_assign(map.end(), 2 + 0, std::string("second"));
     EXPECT_EQ(hintedMove->first, 2);
-    EXPECT_EQ(entries(map), (Entries{{1, "first"}, {2, "second"}, {10, "a"}, {20, "b"},
-                                     {25, "again"}, {27, "rvalue key"}, {30, "hinted"}, {40, "d"},
+    EXPECT_EQ(entries(map), (Entries{{1, "first"},
+                                     {2, "second"},
+                                     {10, "a"},
+                                     {20, "b"},
+                                     {25, "again"},
+                                     {27, "rvalue key"},
+                                     {30, "hinted"},
+                                     {40, "d"},
                                      {50, "e"}}));
 }
 
@@ -376,7 +396,8 @@ TYPED_TEST(MapMembers, EmplaceAndTryEmplace) {
     EXPECT_EQ(key, "k");
     ASSERT_TRUE(keep);
     EXPECT_EQ(*keep, 2);
-    EXPECT_FALSE(owners.try_emplace(owners.begin(), std::move(key), std::move(keep))->first.empty());
+    EXPECT_FALSE(
+        owners.try_emplace(owners.begin(), std::move(key), std::move(keep))->first.empty());
     EXPECT_EQ(key, "k");
     EXPECT_TRUE(keep);
 }
@@ -504,7 +525,8 @@ TYPED_TEST(MapMembers, MergeFromSameTypeAndOtherComparator) {
     Map source{{10, "source"}, {20, "source"}, {40, "source"}};
     const std::string* moving = &source.at(20);
     target.merge(source);
-    EXPECT_EQ(entries(target), (Entries{{10, "target"}, {20, "source"}, {30, "target"}, {40, "source"}}));
+    EXPECT_EQ(entries(target),
+              (Entries{{10, "target"}, {20, "source"}, {30, "target"}, {40, "source"}}));
     EXPECT_EQ(entries(source), (Entries{{10, "source"}}));
     EXPECT_EQ(&target.at(20), moving);  // the element itself moved, not a copy of it
     target.merge(Map{{5, "rvalue"}, {10, "no"}});
@@ -531,7 +553,8 @@ TYPED_TEST(MapMembers, MergeBetweenFacades) {
             {1, "s"}, {2, "s"}, {4, "s"}};
         const std::string* moving = &source.at(2);
         target.merge(source);
-        EXPECT_EQ(entries(target), (Entries{{1, "t"}, {2, "s"}, {3, "t"}, {4, "s"}})) << Other::name;
+        EXPECT_EQ(entries(target), (Entries{{1, "t"}, {2, "s"}, {3, "t"}, {4, "s"}}))
+            << Other::name;
         EXPECT_EQ(entries(source), (Entries{{1, "s"}})) << Other::name;
         EXPECT_EQ(&target.at(2), moving) << Other::name;
         source.merge(std::move(target));
@@ -561,8 +584,12 @@ struct ByNumberOrTens : ByNumber {
     bool operator()(Tens a, const Id& b) const { return a.tens < b.number / 10; }
 };
 
-inline int numberOf(int key) { return key; }
-inline int numberOf(const Id& key) { return key.number; }
+inline int numberOf(int key) {
+    return key;
+}
+inline int numberOf(const Id& key) {
+    return key.number;
+}
 
 // A lookup and what it should find in {10, 20, 30, 40, 50}: the keys of lower_bound's and
 // upper_bound's elements, 0 standing for end().
@@ -607,8 +634,9 @@ TYPED_TEST(MapMembers, Lookups) {
     static_assert(std::is_same_v<decltype(map.find(1)), typename Map::iterator>);
     static_assert(std::is_same_v<decltype(constMap.find(1)), typename Map::const_iterator>);
     static_assert(std::is_same_v<decltype(constMap.lower_bound(1)), typename Map::const_iterator>);
-    static_assert(std::is_same_v<decltype(constMap.equal_range(1)),
-                                 std::pair<typename Map::const_iterator, typename Map::const_iterator>>);
+    static_assert(
+        std::is_same_v<decltype(constMap.equal_range(1)),
+                       std::pair<typename Map::const_iterator, typename Map::const_iterator>>);
     EXPECT_EQ(entries(map), TestFixture::fiveExpected());
     Map empty;
     EXPECT_EQ(empty.find(1), empty.end());
@@ -654,7 +682,9 @@ TYPED_TEST(MapMembers, HeterogeneousLookups) {
     EXPECT_EQ(ids.find(Tens{3})->first.number, 30);
     const IdMap& constIds = ids;
     EXPECT_EQ(constIds.count(Tens{2}), 4u);
-    EXPECT_EQ(std::distance(constIds.equal_range(Tens{2}).first, constIds.equal_range(Tens{2}).second), 4);
+    EXPECT_EQ(
+        std::distance(constIds.equal_range(Tens{2}).first, constIds.equal_range(Tens{2}).second),
+        4);
 }
 
 // Orders numbers by their remainder modulo `modulus`, a comparator with state of its own.
@@ -716,11 +746,13 @@ TYPED_TEST(MapMembers, ComparisonOperators) {
         EXPECT_EQ(left <= right, c.order <= 0);
         EXPECT_EQ(left >= right, c.order >= 0);
 #if __cplusplus >= 202002L
-        auto three = left <=> right;
-        static_assert(std::is_same_v<decltype(three), std::strong_ordering>);
-        EXPECT_EQ(three < 0, c.order < 0);
-        EXPECT_EQ(three == 0, c.order == 0);
-        EXPECT_EQ(three > 0, c.order > 0);
+        if constexpr (hasThreeWayComparison<TypeParam>()) {
+            auto three = left <=> right;
+            static_assert(std::is_same_v<decltype(three), std::strong_ordering>);
+            EXPECT_EQ(three < 0, c.order < 0);
+            EXPECT_EQ(three == 0, c.order == 0);
+            EXPECT_EQ(three > 0, c.order > 0);
+        }
 #endif
     }
 }

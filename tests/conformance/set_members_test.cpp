@@ -254,7 +254,8 @@ const Lookup lookups[] = {
 };
 
 template <class Set, class Key>
-void expectLookups(Set& set, const Key& key, const Lookup& lookup, int (*number)(const typename Set::key_type&)) {
+void expectLookups(Set& set, const Key& key, const Lookup& lookup,
+                   int (*number)(const typename Set::key_type&)) {
     auto keyOf = [&](auto it) { return it == set.end() ? 0 : number(*it); };
     SCOPED_TRACE(lookup.key);
     EXPECT_EQ(set.count(key), lookup.found ? 1u : 0u);
@@ -279,8 +280,12 @@ struct ByNumber {
     bool operator()(const Id& a, int b) const { return a.number < b; }
     bool operator()(int a, const Id& b) const { return a < b.number; }
 };
-int plainNumber(const int& n) { return n; }
-int idNumber(const Id& id) { return id.number; }
+int plainNumber(const int& n) {
+    return n;
+}
+int idNumber(const Id& id) {
+    return id.number;
+}
 
 TYPED_TEST(SetMembers, Lookups) {
     using Set = typename TestFixture::Set;
@@ -329,8 +334,13 @@ TYPED_TEST(SetMembers, ComparisonOperators) {
         int order;
     };
     const Case cases[] = {
-        {{}, {}, 0},         {{}, {1}, -1},        {{1}, {1}, 0},          {{2}, {1, 3}, 1},
-        {{1, 2}, {1}, 1},    {{1, 2}, {1, 3}, -1}, {{1, 2, 3}, {1, 2, 3}, 0},
+        {{}, {}, 0},
+        {{}, {1}, -1},
+        {{1}, {1}, 0},
+        {{2}, {1, 3}, 1},
+        {{1, 2}, {1}, 1},
+        {{1, 2}, {1, 3}, -1},
+        {{1, 2, 3}, {1, 2, 3}, 0},
     };
     for (const Case& c : cases) {
         const Set left(c.left.begin(), c.left.end()), right(c.right.begin(), c.right.end());
@@ -342,10 +352,12 @@ TYPED_TEST(SetMembers, ComparisonOperators) {
         EXPECT_EQ(left <= right, c.order <= 0);
         EXPECT_EQ(left >= right, c.order >= 0);
 #if __cplusplus >= 202002L
-        auto three = left <=> right;
-        static_assert(std::is_same_v<decltype(three), std::strong_ordering>);
-        EXPECT_EQ(three < 0, c.order < 0);
-        EXPECT_EQ(three == 0, c.order == 0);
+        if constexpr (hasThreeWayComparison<TypeParam>()) {
+            auto three = left <=> right;
+            static_assert(std::is_same_v<decltype(three), std::strong_ordering>);
+            EXPECT_EQ(three < 0, c.order < 0);
+            EXPECT_EQ(three == 0, c.order == 0);
+        }
 #endif
     }
 }
