@@ -205,12 +205,11 @@ TYPED_TEST(Allocators, AllocatorExtendedMoveConstruction) {
 TYPED_TEST(Allocators, NodeHandlesCarryTheAllocator) {
     using Map = typename TestFixture::template Map<PropagateNone>;
     auto& ledger = this->ledger;
-    typename Map::node_type node;
-    {
+    auto node = [&] {
         Map map(TestFixture::allocator(ledger, 4));
         TestFixture::fill(map, 0, 5);
-        node = map.extract(2);
-        EXPECT_EQ(node.get_allocator().id(), 4);
+        auto extracted = map.extract(2);
+        EXPECT_EQ(extracted.get_allocator().id(), 4);
         Map other(TestFixture::allocator(ledger, 4));
         other.insert(map.extract(3));
         EXPECT_EQ(other.count(3), 1u);
@@ -218,7 +217,8 @@ TYPED_TEST(Allocators, NodeHandlesCarryTheAllocator) {
         other.merge(map);
         EXPECT_TRUE(map.empty());
         EXPECT_EQ(other.size(), 4u);
-    }
+        return extracted;
+    }();
     // The node outlives its map and goes back to an allocator equal to its maker.
     EXPECT_EQ(node.key(), 2);
     EXPECT_EQ(ledger.live(), 1);

@@ -102,8 +102,9 @@ TYPED_TEST(Differential, MapAgreesWithStdMap) {
                 auto it = tested.find(k);
                 auto mit = model.find(k);
                 ASSERT_EQ(at(tested, it), at(model, mit));
-                if (mit != model.end())
+                if (mit != model.end()) {
                     ASSERT_EQ(at(tested, tested.erase(it)), at(model, model.erase(mit)));
+                }
                 break;
             }
             case 10: {  // a short range
@@ -115,7 +116,9 @@ TYPED_TEST(Differential, MapAgreesWithStdMap) {
             case 11: {
                 auto it = tested.find(k);
                 ASSERT_EQ(at(tested, it), at(model, model.find(k)));
-                if (it != tested.end()) ASSERT_EQ(it->second, model.at(k));
+                if (it != tested.end()) {
+                    ASSERT_EQ(it->second, model.at(k));
+                }
                 break;
             }
             case 12:
@@ -230,8 +233,9 @@ TYPED_TEST(Differential, SetAgreesWithStdSet) {
                 auto it = tested.find(k);
                 auto mit = model.find(k);
                 ASSERT_EQ(at(tested, it), at(model, mit));
-                if (mit != model.end())
+                if (mit != model.end()) {
                     ASSERT_EQ(at(tested, tested.erase(it)), at(model, model.erase(mit)));
+                }
                 break;
             }
             case 6: {

@@ -82,7 +82,9 @@ public:
             ASSERT_EQ(keyOf<Container>(*it), h.key);
             ASSERT_TRUE(it == within.find(h.key)) << "key " << h.key;
             ASSERT_TRUE(std::next(it) == within.upper_bound(h.key)) << "key " << h.key;
-            if (it != within.begin()) ASSERT_LT(keyOf<Container>(*std::prev(it)), h.key);
+            if (it != within.begin()) {
+                ASSERT_LT(keyOf<Container>(*std::prev(it)), h.key);
+            }
         }
         EXPECT_EQ(static_cast<std::size_t>(std::distance(within.begin(), within.end())),
                   within.size());
