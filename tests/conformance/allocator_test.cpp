@@ -59,9 +59,15 @@ TYPED_TEST(Allocators, NodesComeFromTheContainersAllocator) {
         Map map(TestFixture::allocator(ledger, 1));
         EXPECT_EQ(map.get_allocator().id(), 1);
         const long empty = ledger.live();
+        ledger.forgetBlockSizes();
         TestFixture::fill(map, 0, 100);
         EXPECT_GE(ledger.liveOf(1), empty + 100);
         EXPECT_EQ(ledger.live(), ledger.liveOf(1));
+        // A node holds its element and links: the allocator is rebound to nodes, not elements.
+        // (A block that an empty map holds, such as a header, is not one of these.)
+        EXPECT_GT(ledger.smallestBlock(), sizeof(typename Map::value_type));
+        // Elements are made and unmade through the allocator.
+        EXPECT_GE(ledger.constructedObjects(), 100);
         map.clear();
         EXPECT_EQ(ledger.live(), empty);
         TestFixture::fill(map, 0, 10);
@@ -74,6 +80,7 @@ TYPED_TEST(Allocators, NodesComeFromTheContainersAllocator) {
         EXPECT_GE(ledger.liveOf(2), 3);
     }
     EXPECT_EQ(ledger.live(), 0);
+    EXPECT_EQ(ledger.destroyedObjects(), ledger.constructedObjects());
 }
 
 TYPED_TEST(Allocators, CopiesAskSelectOnContainerCopyConstruction) {

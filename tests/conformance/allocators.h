@@ -12,7 +12,9 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <new>
 #include <type_traits>
+#include <utility>
 
 namespace conformance {
 
@@ -23,10 +25,14 @@ public:
     Ledger& operator=(const Ledger&) = delete;
     ~Ledger() { EXPECT_EQ(live(), 0) << "blocks never freed"; }
 
-    void allocated(const void* block, int owner) {
+    void allocated(const void* block, std::size_t bytes, int owner) {
         ++allocations_;
         owners_[block] = owner;
+        if (smallestBlock_ == 0 || bytes < smallestBlock_) smallestBlock_ = bytes;
     }
+    // Elements made and unmade through the allocator's construct and destroy.
+    void constructed() { ++constructed_; }
+    void destroyed() { ++destroyed_; }
     void deallocated(const void* block, int by) {
         auto found = owners_.find(block);
         if (found == owners_.end()) {
@@ -43,10 +49,17 @@ public:
         return n;
     }
     long allocations() const { return allocations_; }
+    // The smallest block allocated since the last forgetBlockSizes().
+    std::size_t smallestBlock() const { return smallestBlock_; }
+    void forgetBlockSizes() { smallestBlock_ = 0; }
+    long constructedObjects() const { return constructed_; }
+    long destroyedObjects() const { return destroyed_; }
 
 private:
     std::map<const void*, int> owners_;
     long allocations_ = 0;
+    std::size_t smallestBlock_ = 0;
+    long constructed_ = 0, destroyed_ = 0;
 };
 
 template <bool OnCopy, bool OnMove, bool OnSwap>
@@ -78,12 +91,22 @@ public:
 
     T* allocate(std::size_t n) {
         T* block = std::allocator<T>().allocate(n);
-        ledger_->allocated(block, id_);
+        ledger_->allocated(block, n * sizeof(T), id_);
         return block;
     }
     void deallocate(T* block, std::size_t n) {
         ledger_->deallocated(block, id_);
         std::allocator<T>().deallocate(block, n);
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        ledger_->constructed();
+    }
+    template <class U>
+    void destroy(U* at) {
+        at->~U();
+        ledger_->destroyed();
     }
     TrackingAllocator select_on_container_copy_construction() const {
         return TrackingAllocator(*ledger_, id_ + copiedIdOffset);
@@ -210,7 +233,7 @@ public:
 
     pointer allocate(std::size_t n) {
         T* block = std::allocator<T>().allocate(n);
-        ledger_->allocated(block, id_);
+        ledger_->allocated(block, n * sizeof(T), id_);
         return pointer(block);
     }
     void deallocate(pointer block, std::size_t n) {
