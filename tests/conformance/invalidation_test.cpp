@@ -226,5 +226,52 @@ TYPED_TEST(Invalidation, ReferencesToMappedValuesStayTheElements) {
     }
 }
 
+// Counts its comparisons, so that a test can see the shape of a tree through the cost of lookups.
+struct CountingLess {
+    long* comparisons;
+    bool operator()(int a, int b) const {
+        ++*comparisons;
+        return a < b;
+    }
+};
+
+TYPED_TEST(Invalidation, ConstLookupsAndIterationLeaveTheShapeAlone) {
+    long comparisons = 0;
+    using Map = typename TypeParam::template map<int, int, CountingLess>;
+    Map map(CountingLess{&comparisons});
+    for (int i = 0; i < 211; ++i) map.emplace((i * 37) % 211, i);
+    for (int k = 0; k < 211; k += 13) map.find(k);  // the shape that non-const lookups leave
+    const Map& view = map;
+    // The comparisons that a const find of each key makes: the same from one round to the next
+    // only if nothing in between changed the shape.
+    auto costs = [&] {
+        std::vector<long> found;
+        for (int k = -1; k <= 211; k += 3) {
+            comparisons = 0;
+            view.find(k);
+            found.push_back(comparisons);
+        }
+        return found;
+    };
+    const std::vector<long> before = costs();
+    for (int k = -1; k <= 211; ++k) {
+        view.count(k);
+        view.lower_bound(k);
+        view.upper_bound(k);
+        view.equal_range(k);
+#if __cplusplus >= 202002L
+        view.contains(k);
+#endif
+        if (k >= 0 && k < 211) view.at(k);
+    }
+    EXPECT_EQ(costs(), before) << "a const lookup restructured";
+    long sum = 0;
+    for (auto it = map.begin(); it != map.end(); ++it) sum += it->second;
+    for (auto it = map.rbegin(); it != map.rend(); ++it) sum -= it->second;
+    for (const auto& entry : view) sum += entry.first;
+    EXPECT_EQ(sum, 210 * 211 / 2);
+    EXPECT_EQ(costs(), before) << "iteration restructured";
+}
+
 }  // namespace
 }  // namespace conformance
