@@ -227,6 +227,7 @@ TYPED_TEST(Allocators, NodeHandlesCarryTheAllocator) {
         return extracted;
     }();
     // The node outlives its map and goes back to an allocator equal to its maker.
+    ASSERT_FALSE(node.empty());
     EXPECT_EQ(node.key(), 2);
     EXPECT_EQ(ledger.live(), 1);
     node = typename Map::node_type();

@@ -498,7 +498,7 @@ TYPED_TEST(MapMembers, ExtractAndNodeHandles) {
     Node again = map.extract(50);
     again.key() = 40;
     EXPECT_EQ(map.insert(map.begin(), std::move(again)), map.find(40));
-    EXPECT_FALSE(again.empty());
+    ASSERT_FALSE(again.empty()) << "a node refused is handed back as it was";
     EXPECT_EQ(again.mapped(), "e");
     EXPECT_EQ(map.insert(map.begin(), Node()), map.end());
     EXPECT_EQ(entries(map), (Entries{{1, "a"}, {20, "b"}, {40, "d"}, {45, "c!"}}));
