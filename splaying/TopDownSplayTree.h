@@ -223,47 +223,18 @@ int TopDownSplayTree<K, V, Compare>::splayAlongRecordedPath() {
                                           twinscan::detail::RecordedOrder<Node>(this->path));
 }
 
-// The new node takes the root's place; the old root goes below it on the key's far side, taking
-// with it its subtree on that side, and its subtree on the key's side becomes the new node's.
-/*
-      order < 0:        root                 added
-                       /    \       ==>     /     \
-                      a      b             a       root
-                                                       \
-                                                        b
-*/
+// The new node takes the root's place, the old root below it (topDownSplaying.h).
 template <typename K, typename V, typename Compare>
 void TopDownSplayTree<K, V, Compare>::attachAboveRoot(Node* added, int order) {
-    using twinscan::detail::childOn;
-    using twinscan::detail::opposite;
-    using twinscan::detail::Side;
-    Node*& rootLink = this->rootForChange();
-    Node* oldTop = rootLink;
-    Side keySide = order < 0 ? Side::left : Side::right;
-    childOn(added, keySide) = childOn(oldTop, keySide);
-    childOn(added, opposite(keySide)) = oldTop;
-    childOn(oldTop, keySide) = nullptr;
-    rootLink = added;
-    twinscan::detail::countLinkWrites(4);
+    twinscan::detail::hangAboveTop(this->rootForChange(), added, order);
     ++this->size;
 }
 
-// The largest key of the left subtree comes to its top by a splay that compares nothing; with no
-// right child there, it takes the right subtree.
+// The largest key of the left subtree comes to its top by a splay that compares nothing, and takes
+// the right subtree (topDownSplaying.h).
 template <typename K, typename V, typename Compare>
 void TopDownSplayTree<K, V, Compare>::removeRoot() {
-    Node*& rootLink = this->rootForChange();
-    Node* removed = rootLink;
-    if (removed->left == nullptr) {
-        rootLink = removed->right;
-    } else {
-        rootLink = removed->left;
-        twinscan::detail::topDownSplay(rootLink, twinscan::detail::AfterEveryKey{});
-        rootLink->right = removed->right;
-        twinscan::detail::countLinkWrites(1);
-    }
-    twinscan::detail::countLinkWrites(1);
-    this->nodes.destroy(removed);
+    this->nodes.destroy(twinscan::detail::unlinkTop(this->rootForChange()));
     --this->size;
 }
 

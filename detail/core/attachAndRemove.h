@@ -13,14 +13,22 @@
 
 namespace twinscan::detail {
 
+// Hangs the node `added`, a leaf, in the empty `link`, a link of `parent` (what the nodes keep
+// above the top, for the top's link), and counts it.
+template <typename Node, typename Parent, typename Size>
+void hangNode(Node** link, Node* added, Parent* parent, Size& size) {
+    *link = added;
+    adopt(parent, added);
+    countLinkWrites(1);
+    ++size;
+}
+
 // Hangs a new leaf, made in `nodes`, in the empty `link`, counts it and returns it. The allocation
 // and the copies come before the link changes.
 template <typename Node, typename K, typename V>
 Node* hangLeaf(Node** link, K&& key, V&& value, int& size, NodePool<Node>& nodes) {
     Node* added = nodes.create(std::forward<K>(key), std::forward<V>(value));
-    *link = added;
-    countLinkWrites(1);
-    ++size;
+    hangNode(link, added, static_cast<Node*>(nullptr), size);
     return added;
 }
 
@@ -53,21 +61,25 @@ Node* attachLeaf(Node** top, K&& key, V&& value, TreePath<Node>& path, int& size
               \
                o
 */
-template <typename Node, typename K, typename Upkeep, typename ReplaceChild>
-bool removeNode(Node** top, const K& key, TreePath<Node>& path, int& size, NodePool<Node>& nodes,
-                Upkeep upkeep, ReplaceChild replaceChild) {
-    Node** link = descend(top, key, path);
+// The splice of removeNode (below) for the node in `link`, which the steps of `path` lead to; returns the
+// node, out of the tree and otherwise untouched.
+template <typename Node, typename Upkeep, typename ReplaceChild>
+Node* unlinkNode(Node** link, TreePath<Node>& path, Upkeep upkeep, ReplaceChild replaceChild) {
     Node* removed = *link;
-    if (removed == nullptr) return false;
     Node** vacated = link;  // the link whose node leaves the tree
     if (removed->left != nullptr && removed->right != nullptr) {
         int removedDepth = path.depth();
         vacated = descendToSuccessor(link, path);
         Node* successor = *vacated;
         Node* orphan = successor->right;
-        *vacated = orphan != nullptr ? replaceChild(orphan) : nullptr;
+        Node* heir = orphan != nullptr ? replaceChild(orphan) : nullptr;
+        *vacated = heir;
+        if (heir != nullptr) takePlaceOf(heir, successor);
         successor->left = removed->left;
         successor->right = removed->right;
+        takePlaceOf(successor, removed);
+        adopt(successor, successor->left);
+        adopt(successor, successor->right);
         upkeep.inherit(successor, removed);
         *link = successor;
         countLinkWrites(4);
@@ -79,10 +91,20 @@ bool removeNode(Node** top, const K& key, TreePath<Node>& path, int& size, NodeP
             path.setStop(&successor->right);
     } else {
         Node* child = removed->left != nullptr ? removed->left : removed->right;
-        *vacated = child != nullptr ? replaceChild(child) : nullptr;
+        Node* heir = child != nullptr ? replaceChild(child) : nullptr;
+        *vacated = heir;
+        if (heir != nullptr) takePlaceOf(heir, removed);
         countLinkWrites(1);
     }
-    nodes.destroy(removed);
+    return removed;
+}
+
+template <typename Node, typename K, typename Upkeep, typename ReplaceChild>
+bool removeNode(Node** top, const K& key, TreePath<Node>& path, int& size, NodePool<Node>& nodes,
+                Upkeep upkeep, ReplaceChild replaceChild) {
+    Node** link = descend(top, key, path);
+    if (*link == nullptr) return false;
+    nodes.destroy(unlinkNode(link, path, upkeep, replaceChild));
     --size;
     return true;
 }

@@ -86,6 +86,13 @@ inline int compareKeys(std::string_view a, const std::string& b) noexcept {
     return compareKeys(a, std::string_view(b));
 }
 
+// The key a node holds: its field `key`. A node that keeps its key elsewhere (inside a
+// std::pair, ../facade/entryNode.h) brings its own keyOf, found beside it.
+template <typename Node>
+auto keyOf(const Node* node) -> decltype((node->key)) {
+    return node->key;
+}
+
 template <typename K>
 struct KeyPrefix {
     static constexpr bool kept = false;
@@ -196,7 +203,7 @@ public:
 
     template <typename Node>
     int orderAt(const Node* node) const noexcept(neverThrows) {
-        return Order::compare(key, node->key);
+        return Order::compare(key, keyOf(node));
     }
 
     const Q& key;
@@ -213,7 +220,7 @@ public:
     template <typename Node>
     int orderAt(const Node* node) const noexcept(neverThrows) {
         if (prefix != node->keyPrefix) return prefix < node->keyPrefix ? -1 : 1;
-        return Order::compare(key, node->key);
+        return Order::compare(key, keyOf(node));
     }
 
     const Q& key;

@@ -3,8 +3,8 @@
 
 // What every binary search tree of the library reads of a node, over any node type with the fields
 // left, right, key and value: the side a descent goes on, the child on a side, a stored height,
-// and the prefetch of both children that every descent issues before it compares. Also the node
-// of the maps that keep nothing but links.
+// a parent link where the node keeps one, and the prefetch of both children that every descent
+// issues before it compares. Also the node of the maps that keep nothing but links.
 
 #include <type_traits>
 #include <utility>
@@ -20,14 +20,59 @@ constexpr Side opposite(Side side) {
     return side == Side::left ? Side::right : Side::left;
 }
 
+// The type of a node's key (keyOf, keyOrder.h).
 template <typename Node>
-using KeyOf = decltype(std::declval<Node>().key);
+using KeyOf = std::remove_cv_t<std::remove_reference_t<decltype(keyOf(std::declval<const Node*>()))>>;
 
 // Whether a node type stores the height of its subtree.
 template <typename Node, typename = void>
 struct NodeKeepsHeight : std::false_type {};
 template <typename Node>
 struct NodeKeepsHeight<Node, std::void_t<decltype(std::declval<Node&>().height)>> : std::true_type {
+};
+
+// Whether a node type links each node to its parent: the nodes of the standard-interface maps do
+// (../facade/entryNode.h), so that their iterators step without a path and stay valid while the
+// tree restructures. Every change of shape keeps those links through `adopt` and
+// `takePlaceOf`; for the nodes without a parent field both compile to nothing.
+template <typename Node, typename = void>
+struct NodeKeepsParent : std::false_type {};
+template <typename Node>
+struct NodeKeepsParent<Node, std::void_t<decltype(std::declval<Node&>().parent)>>
+    : std::true_type {};
+
+// Makes `parent` the parent of `child`, which has just been stored in one of parent's links (a
+// null child has none to set).
+template <typename Node, typename Parent>
+void adopt(Parent* parent, Node* child) {
+    if constexpr (NodeKeepsParent<Node>::value) {
+        if (child != nullptr) child->parent = parent;
+    } else {
+        (void)parent, (void)child;
+    }
+}
+
+// Gives `heir`, about to be stored in the link that holds `old`, old's parent.
+template <typename Node>
+void takePlaceOf(Node* heir, const Node* old) {
+    if constexpr (NodeKeepsParent<Node>::value)
+        heir->parent = old->parent;
+    else
+        (void)heir, (void)old;
+}
+
+// A node's parent, kept while the node moves, for the node that takes its place at the end: for
+// the restructurings that relink the old top before the new one is in place.
+template <typename Node, bool = NodeKeepsParent<Node>::value>
+struct PlaceAbove {
+    explicit PlaceAbove(const Node*) {}
+    void giveTo(Node*) const {}
+};
+template <typename Node>
+struct PlaceAbove<Node, true> {
+    explicit PlaceAbove(const Node* node) : parent(node->parent) {}
+    void giveTo(Node* heir) const { heir->parent = parent; }
+    decltype(std::declval<Node&>().parent) parent;
 };
 
 // A stored height, -1 for a missing child; the height of a node over children of the given

@@ -36,7 +36,7 @@ struct LinksOnly {
 // The one single rotation: lifts the child of `top` on `side` into top's place and returns it;
 // top becomes its child on the other side. The lower node is refreshed before the upper one.
 // Only the three links that change are written: two here, and the one the caller stores the lifted
-// node in (which the caller counts).
+// node in (which the caller counts). Where nodes keep parents, the lifted node takes top's.
 /*
            top                 lifted            (side = left; the mirror image for right)
           /   \               /     \
@@ -48,8 +48,12 @@ template <typename Node, typename Upkeep>
 Node* rotateUp(Node* top, Side side, Upkeep upkeep) {
     Node* lifted = childOn(top, side);
     assert(lifted != nullptr && "a rotation lifts a child that exists");
-    childOn(top, side) = childOn(lifted, opposite(side));
+    Node* moved = childOn(lifted, opposite(side));
+    childOn(top, side) = moved;
     childOn(lifted, opposite(side)) = top;
+    takePlaceOf(lifted, top);
+    adopt(top, moved);
+    adopt(lifted, top);
     countRotations(1);
     countLinkWrites(2);
     upkeep.refresh(top);

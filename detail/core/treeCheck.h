@@ -20,12 +20,12 @@ struct TreeRules {
     bool avlBalanced;  // every node's subtrees differ in height by at most one
 };
 
-// The first fault of one node on its own: its key's prefix, and, where the rules keep them, its
-// height and balance. Empty when there is none.
-template <typename Node>
+// The first fault of one node on its own: its key's prefix, where the rules keep them its height
+// and balance, and where the node keeps one, its children's link back to it. Empty when there is none.
+template <typename Node, typename Order = typename Node::Order>
 std::string nodeFault(const Node* node, TreeRules rules) {
-    if constexpr (Node::Order::prefixed) {
-        if (node->keyPrefix != KeyPrefix<KeyOf<Node>>::of(node->key))
+    if constexpr (Order::prefixed) {
+        if (node->keyPrefix != KeyPrefix<KeyOf<Node>>::of(keyOf(node)))
             return "a node's key prefix is not its key's";
     }
     if constexpr (NodeKeepsHeight<Node>::value) {
@@ -36,6 +36,11 @@ std::string nodeFault(const Node* node, TreeRules rules) {
         if (rules.avlBalanced && !withinBalance(left, right))
             return "a node's subtrees differ in height by more than one";
     }
+    if constexpr (NodeKeepsParent<Node>::value) {
+        for (const Node* child : {node->left, node->right})
+            if (child != nullptr && child->parent != node)
+                return "a node's child does not link back to it as its parent";
+    }
     return {};
 }
 
@@ -43,7 +48,7 @@ std::string nodeFault(const Node* node, TreeRules rules) {
 // keys in strictly ascending order from left to right, exactly `size` nodes, each reached once
 // (a cycle or a shared subtree is found as a node count past the size), and every node sound by
 // `nodeFault`.
-template <typename Node>
+template <typename Node, typename Order = typename Node::Order>
 std::string verify(const Node* root, int size, TreeRules rules) {
     std::vector<const Node*> ancestors;  // whose left subtree the in-order walk is in
     const Node* previous = nullptr;
@@ -56,9 +61,9 @@ std::string verify(const Node* root, int size, TreeRules rules) {
         }
         const Node* node = ancestors.back();
         ancestors.pop_back();
-        if (previous != nullptr && !(Node::Order::compare(previous->key, node->key) < 0))
+        if (previous != nullptr && !(Order::compare(keyOf(previous), keyOf(node)) < 0))
             return "keys are not in ascending order";
-        std::string fault = nodeFault(node, rules);
+        std::string fault = nodeFault<Node, Order>(node, rules);
         if (!fault.empty()) return fault;
         previous = node;
         current = node->right;

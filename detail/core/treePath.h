@@ -131,8 +131,10 @@ private:
         return steps.data() + used;
     }
 
-    template <typename N, typename K>
+    template <typename N, typename K, typename O>
     friend N** descend(N** top, const K& key, TreePath<N>& path);
+    template <typename N>
+    friend N** recordPathTo(N** top, N* node, TreePath<N>& path);
     template <typename N>
     friend N** descendToSuccessor(N** link, TreePath<N>& path);
 };
@@ -140,12 +142,14 @@ private:
 // Walks down from `*top` toward `key`, recording every step, and returns the link that holds the
 // key's node, or the empty link where the key would be. The cursor lives in a local, not behind
 // `path`, so that the compiler can keep it in a register at every level.
-template <typename Node, typename K>
+// The descents order keys by the node type's Order, or by an order given (`Order`), for the nodes
+// that can move between trees of different orders (../facade/entryNode.h).
+template <typename Node, typename K, typename Order = typename Node::Order>
 Node** descend(Node** top, const K& key, TreePath<Node>& path) {
     PathStep<Node>* cursor = path.steps.data();
     PathStep<Node>* limit = cursor + path.steps.size();
     path.changed();
-    SearchKey<K, typename Node::Order> sought(key);
+    SearchKey<K, Order> sought(key);
     Node** link = top;
     for (Node* node = *link; node != nullptr; node = *link) {
         prefetchChildren(node);
@@ -162,9 +166,9 @@ Node** descend(Node** top, const K& key, TreePath<Node>& path) {
 
 // The node holding `key` in the subtree under `current`, or null: a descent that records nothing,
 // for the lookups that do not restructure.
-template <typename Node, typename K>
+template <typename Node, typename K, typename Order = typename Node::Order>
 Node* findNode(Node* current, const K& key) {
-    SearchKey<K, typename Node::Order> sought(key);
+    SearchKey<K, Order> sought(key);
     while (current != nullptr) {
         prefetchChildren(current);
         int order = sought.orderAt(current);
@@ -191,11 +195,39 @@ Node** descendToSuccessor(Node** link, TreePath<Node>& path) {
     return link;
 }
 
+// Records the path from the top down to `node`, as a descent to its key would, without comparing
+// keys: for the trees whose nodes keep their parent (nodeLinks.h), climbing from the node to the
+// top, `*top`. Returns the link that holds the node. May throw std::bad_alloc, before anything
+// changes, when the path is longer than any recorded before.
+template <typename Node>
+Node** recordPathTo(Node** top, Node* node, TreePath<Node>& path) {
+    static_assert(NodeKeepsParent<Node>::value, "a path is found from below through parents");
+    std::size_t depth = 0;
+    for (const Node* at = node; at != *top; at = static_cast<const Node*>(at->parent)) ++depth;
+    while (path.steps.size() < depth) path.grow(path.steps.data() + path.steps.size());
+    path.changed();
+    PathStep<Node>* steps = path.steps.data();
+    const Node* child = node;
+    for (std::size_t level = depth; level-- > 0;) {
+        const Node* parent = static_cast<const Node*>(child->parent);
+        steps[level].side = parent->left == child ? Side::left : Side::right;
+        child = parent;
+    }
+    Node** link = top;
+    for (std::size_t level = 0; level < depth; ++level) {
+        steps[level].link = link;
+        link = &childOn(*link, steps[level].side);
+    }
+    path.usedEnd = steps + depth;
+    path.stopLink = link;
+    return link;
+}
+
 // The node holding `key`, or null; leaves in `path` the steps from the top down to its parent
 // (or to where the key would hang). Changes nothing.
-template <typename Node, typename K>
+template <typename Node, typename K, typename Order = typename Node::Order>
 Node* locate(Node** top, const K& key, TreePath<Node>& path) {
-    return *descend(top, key, path);
+    return *descend<Node, K, Order>(top, key, path);
 }
 
 }  // namespace twinscan::detail

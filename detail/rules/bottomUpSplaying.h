@@ -85,11 +85,16 @@ void splayFromDepth(TreePath<Node>& path, int depth, Upkeep upkeep) {
         // each would cost a misprediction at every other level.)
         Side s = toParent.side;
         Side o = opposite(s);
+        takePlaceOf(x, g);
         if (toX.side == s) {  // zig-zig: x takes g's place, p below it, g below p
             childOn(g, s) = childOn(p, o);
             childOn(p, s) = childOn(x, o);
             childOn(p, o) = g;
             childOn(x, o) = p;
+            adopt(g, childOn(g, s));
+            adopt(p, childOn(p, s));
+            adopt(p, g);
+            adopt(x, p);
             upkeep.refresh(g);
             upkeep.refresh(p);
         } else {  // zig-zag: x takes g's place, with p and g as its children
@@ -97,6 +102,10 @@ void splayFromDepth(TreePath<Node>& path, int depth, Upkeep upkeep) {
             childOn(g, s) = childOn(x, o);
             childOn(x, s) = p;
             childOn(x, o) = g;
+            adopt(p, childOn(p, o));
+            adopt(g, childOn(g, s));
+            adopt(x, p);
+            adopt(x, g);
             upkeep.refresh(p);
             upkeep.refresh(g);
         }
@@ -106,8 +115,11 @@ void splayFromDepth(TreePath<Node>& path, int depth, Upkeep upkeep) {
     if (depth == 1) {  // zig at the top
         Node* p = *top[0].link;
         Side s = top[0].side;
+        takePlaceOf(x, p);
         childOn(p, s) = childOn(x, opposite(s));
         childOn(x, opposite(s)) = p;
+        adopt(p, childOn(p, s));
+        adopt(x, p);
         countRotations(1);
         countLinkWrites(2);
         upkeep.refresh(p);

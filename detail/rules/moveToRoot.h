@@ -35,9 +35,9 @@ struct SearchEnd {
     int depth;
 };
 
-template <typename Node, typename K>
+template <typename Node, typename K, typename Order = typename Node::Order>
 SearchEnd<Node> searchToEnd(Node* current, const K& key) {
-    SearchKey<K, typename Node::Order> sought(key);
+    SearchKey<K, Order> sought(key);
     int depth = 0;
     while (current != nullptr) {
         prefetchChildren(current);
@@ -63,7 +63,9 @@ public:
           leftSubtree(lifted->left),
           rightSubtree(lifted->right),
           smallerEnd(&lifted->left),
-          largerEnd(&lifted->right) {}
+          largerEnd(&lifted->right),
+          smallerOwner(lifted),
+          largerOwner(lifted) {}
     SplitTrees(const SplitTrees&) = delete;
     SplitTrees& operator=(const SplitTrees&) = delete;
 
@@ -72,14 +74,19 @@ public:
     template <Side side>
     void hang(Node* node) {
         Node**& end = side == Side::left ? largerEnd : smallerEnd;
+        Node*& owner = side == Side::left ? largerOwner : smallerOwner;
         *end = node;
+        adopt(owner, node);
         end = &childOn<side>(node);
+        owner = node;
         countLinkWrites(1);
     }
 
     void join(Node*& top) {
         *smallerEnd = leftSubtree;
         *largerEnd = rightSubtree;
+        adopt(smallerOwner, leftSubtree);
+        adopt(largerOwner, rightSubtree);
         top = target;
         countLinkWrites(3);
     }
@@ -90,6 +97,9 @@ private:
     Node* rightSubtree;
     Node** smallerEnd;
     Node** largerEnd;
+    // The nodes whose links the open ends are, for the maps whose nodes keep their parent.
+    Node* smallerOwner;
+    Node* largerOwner;
 };
 
 // One level of a fused move-to-root, for a target on `side` of the ancestor it is lifted above:
@@ -108,6 +118,8 @@ void lowerBelow(Node* target, Node* ancestor) {
     constexpr Side other = opposite(side);
     childOn<side>(ancestor) = childOn<other>(target);
     childOn<other>(target) = ancestor;
+    adopt(ancestor, childOn<side>(ancestor));
+    adopt(target, ancestor);
 }
 
 // Lifts the node that `path` leads to (the target, `found`), one single rotation per level, its
@@ -130,6 +142,7 @@ void moveToRoot(TreePath<Node>& path, const Node* found, Upkeep upkeep) {
     (void)found;
     (void)upkeep;
     typename Upkeep::template Lift<Node> carried(target);
+    takePlaceOf(target, *first->link);
     for (;; --step) {
         Node* ancestor = *step->link;
         if (below == &ancestor->left) {
@@ -179,6 +192,7 @@ inline void moveToRootFromTop(Node*& top, Node* target, int depth, const Sought&
     static_assert(noexcept(sought.orderAt(top)), "the pass down compares without throwing");
     if (target == top) return;
     SplitTrees<Node> trees(target);
+    takePlaceOf(target, top);  // before the pass hangs the old top below it
     // The walk stops at the target, which only the search's own path leads to, so that it has
     // then taken the search's `depth` steps; a walk sent elsewhere cannot reach it, and ends at
     // an empty place instead.

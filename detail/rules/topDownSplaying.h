@@ -44,6 +44,12 @@ int topDownSplay(Node*& top, Order order) {
     Node** leftEnd = &leftTree;
     Node* rightTree = nullptr;  // larger than the key: each next node hangs on the left
     Node** rightEnd = &rightTree;
+    // Where nodes keep their parent: the nodes whose links the open ends are (none while a tree is
+    // empty: its first node gets the new top as its parent at the end), and the top's own parent,
+    // which the new top takes.
+    Node* leftOwner = nullptr;
+    Node* rightOwner = nullptr;
+    const PlaceAbove<Node> above(top);
     int index = 0;
     int toward;
     for (;;) {
@@ -64,25 +70,87 @@ int topDownSplay(Node*& top, Order order) {
         // (Hanging the first node of a tree writes a local, not a link.)
         if (side == Side::left) {
             *rightEnd = t;
+            adopt(rightOwner, t);
             countLinkWrites(rightEnd != &rightTree);
             rightEnd = &t->left;
+            rightOwner = t;
         } else {
             *leftEnd = t;
+            adopt(leftOwner, t);
             countLinkWrites(leftEnd != &leftTree);
             leftEnd = &t->right;
+            leftOwner = t;
         }
         t = childOn(t, side);
         ++index;
     }
     *leftEnd = t->left;
     *rightEnd = t->right;
+    adopt(leftOwner, t->left);
+    adopt(rightOwner, t->right);
     t->left = leftTree;
     t->right = rightTree;
+    adopt(t, leftTree);
+    adopt(t, rightTree);
+    above.giveTo(t);
     top = t;
     countLinkWrites(3);
     countLinkWrites(leftEnd != &leftTree);
     countLinkWrites(rightEnd != &rightTree);
     return toward;
+}
+
+// The order of a key larger than every key of the subtree: a top-down splay by it brings the
+// largest node to the top, with no right child, and compares nothing.
+struct AfterEveryKey {
+    template <typename Node>
+    int operator()(const Node*, int) const {
+        return 1;
+    }
+};
+
+// Hangs `added`, a new node whose key lies on the side `order` of the top's (the top just splayed
+// by that key), above the top: the old top goes below it on the key's far side, taking with it
+// its subtree on that side, and its subtree on the key's side becomes the new node's.
+/*
+      order < 0:        top                  added
+                       /    \       ==>     /     \
+                      a      b             a       top
+                                                       \
+                                                        b
+*/
+template <typename Node>
+void hangAboveTop(Node*& top, Node* added, int order) {
+    Node* oldTop = top;
+    Side keySide = order < 0 ? Side::left : Side::right;
+    childOn(added, keySide) = childOn(oldTop, keySide);
+    childOn(added, opposite(keySide)) = oldTop;
+    childOn(oldTop, keySide) = nullptr;
+    takePlaceOf(added, oldTop);
+    adopt(added, childOn(added, keySide));
+    adopt(added, oldTop);
+    top = added;
+    countLinkWrites(4);
+}
+
+// Takes the top out of the non-empty tree in `top` and returns it: the largest key of its left
+// subtree comes to that subtree's top by a splay that compares nothing and, having no right child
+// there, takes the right subtree; with no left subtree, the right one takes the top's place.
+template <typename Node>
+Node* unlinkTop(Node*& top) {
+    Node* removed = top;
+    if (removed->left == nullptr) {
+        top = removed->right;
+    } else {
+        top = removed->left;
+        topDownSplay(top, AfterEveryKey{});
+        top->right = removed->right;
+        adopt(top, top->right);
+        countLinkWrites(1);
+    }
+    if (top != nullptr) takePlaceOf(top, removed);
+    countLinkWrites(1);
+    return removed;
 }
 
 // The orders of a search that `path` recorded (descend), for `topDownSplay`: the side taken at each
@@ -100,15 +168,6 @@ public:
 private:
     TreePath<Node>& path;
     int depth;
-};
-
-// The order of a key larger than every key of the subtree: a top-down splay by it brings the
-// largest node to the top, with no right child, and compares nothing.
-struct AfterEveryKey {
-    template <typename Node>
-    int operator()(const Node*, int) const {
-        return 1;
-    }
 };
 
 }  // namespace twinscan::detail
