@@ -219,6 +219,15 @@ TYPED_TEST(SetMembers, ExtractInsertNodesAndMerge) {
     EXPECT_FALSE(none.inserted);
     EXPECT_EQ(none.position, set.end());
     EXPECT_EQ(set.insert(set.begin(), Node()), set.end());
+    // With a hint, a node whose value is present stays in its handle.
+    Node again = set.extract(50);
+    again.value() = 40;
+    EXPECT_EQ(set.insert(set.begin(), std::move(again)), set.find(40));
+    ASSERT_FALSE(again.empty()) << "a node refused is handed back as it was";
+    EXPECT_EQ(again.value(), 40);
+    again.value() = 50;
+    EXPECT_EQ(*set.insert(set.end(), std::move(again)), 50);
+    EXPECT_TRUE(again.empty());
     EXPECT_EQ(keys(set), (Keys{1, 20, 35, 40, 50}));
 
     Set source{1, 2, 3};
@@ -234,9 +243,11 @@ TYPED_TEST(SetMembers, ExtractInsertNodesAndMerge) {
     forEachMergeableFacade<TypeParam>([&](auto other) {
         using Other = decltype(other);
         typename Other::template set<int, std::greater<int>> from{-1, 100, 101};
+        const int* moving = &*from.find(100);
         Set into = set;
         into.merge(from);
         EXPECT_EQ(keys(from), Keys{-1}) << Other::name;
+        EXPECT_EQ(&*into.find(100), moving) << Other::name << ": the element itself moves";
         EXPECT_EQ(into.size(), set.size() + 2) << Other::name;
         from.merge(std::move(into));
         EXPECT_EQ(from.size(), set.size() + 2) << Other::name;
@@ -280,6 +291,14 @@ struct ByNumber {
     bool operator()(const Id& a, int b) const { return a.number < b; }
     bool operator()(int a, const Id& b) const { return a < b.number; }
 };
+struct Tens {
+    int tens;
+};
+struct ByNumberOrTens : ByNumber {
+    using ByNumber::operator();
+    bool operator()(const Id& a, Tens b) const { return a.number / 10 < b.tens; }
+    bool operator()(Tens a, const Id& b) const { return a.tens < b.number / 10; }
+};
 int plainNumber(const int& n) {
     return n;
 }
@@ -300,6 +319,18 @@ TYPED_TEST(SetMembers, Lookups) {
         expectLookups(static_cast<const IdSet&>(ids), lookup.key, lookup, idNumber);
     }
     EXPECT_EQ(keys(set), TestFixture::fiveExpected());
+
+    // Several keys equivalent to one argument: count and the bounds see all of them.
+    using TensSet = typename TypeParam::template set<Id, ByNumberOrTens>;
+    TensSet tens;
+    for (int n : {10, 20, 21, 25, 29, 30}) tens.emplace(n);
+    EXPECT_EQ(tens.count(Tens{2}), 4u);
+    EXPECT_EQ(tens.lower_bound(Tens{2})->number, 20);
+    EXPECT_EQ(tens.upper_bound(Tens{2})->number, 30);
+    EXPECT_EQ(std::distance(tens.equal_range(Tens{2}).first, tens.equal_range(Tens{2}).second), 4);
+    const TensSet& constTens = tens;
+    EXPECT_EQ(constTens.count(Tens{2}), 4u);
+    EXPECT_EQ(constTens.lower_bound(Tens{2})->number, 20);
 
     typename TypeParam::template set<std::string, std::less<>> names{"b", "a"};
     EXPECT_EQ(*names.find(std::string_view("a")), "a");
