@@ -3,8 +3,7 @@
 
 // std::map for each of the library's rules: a program written for std::map takes one of these by
 // changing one alias. Each has exactly std::map's template parameters and defaults, and its whole
-// interface (C++17, and C++20's additions in a C++20 build; erase_if is found beside the container
-// by argument-dependent lookup, as `erase_if(m, pred)` after `using std::erase_if;`):
+// interface (C++17, and C++20's additions in a C++20 build, std::erase_if among them, below):
 //
 //   twinscan::avl_map                 the AVL tree (AVLTree)
 //   twinscan::move_to_root_map        the splay tree of move-to-root lookups (SplayTree)
@@ -103,5 +102,31 @@ TWINSCAN_STANDARD_MAP(randomized_splay_map, detail::RandomizedAdapter);
 }  // namespace twinscan
 
 #undef TWINSCAN_STANDARD_MAP
+
+// std::erase_if for the containers, as for std::map, so that a C++20 program that calls it
+// keeps working when its alias changes. (Overloads of a function in namespace std are outside
+// what the standard lets a program declare there; every standard library the project builds
+// with takes them. TWINSCAN_NO_STD_ERASE_IF leaves them out: erase_if is still found beside the
+// container by argument-dependent lookup.)
+#if __cplusplus >= 202002L && !defined(TWINSCAN_NO_STD_ERASE_IF)
+namespace std {
+#define TWINSCAN_STD_ERASE_IF(name)                                              \
+    template <typename K, typename T, typename C, typename A, typename Pred>      \
+    typename twinscan::name<K, T, C, A>::size_type erase_if(                     \
+        twinscan::name<K, T, C, A>& container, Pred pred) {                      \
+        return twinscan::detail::eraseIf(container, pred);                       \
+    }
+TWINSCAN_STD_ERASE_IF(avl_map)
+TWINSCAN_STD_ERASE_IF(move_to_root_map)
+TWINSCAN_STD_ERASE_IF(splavl_map)
+TWINSCAN_STD_ERASE_IF(bottom_up_splay_map)
+TWINSCAN_STD_ERASE_IF(top_down_splay_map)
+TWINSCAN_STD_ERASE_IF(semi_splay_map)
+TWINSCAN_STD_ERASE_IF(intermittent_splay_map)
+TWINSCAN_STD_ERASE_IF(conditional_splay_map)
+TWINSCAN_STD_ERASE_IF(randomized_splay_map)
+#undef TWINSCAN_STD_ERASE_IF
+}  // namespace std
+#endif
 
 #endif

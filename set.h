@@ -80,4 +80,30 @@ TWINSCAN_STANDARD_SET(randomized_splay_set, detail::RandomizedAdapter);
 
 #undef TWINSCAN_STANDARD_SET
 
+// std::erase_if for the containers, as for std::set, so that a C++20 program that calls it
+// keeps working when its alias changes. (Overloads of a function in namespace std are outside
+// what the standard lets a program declare there; every standard library the project builds
+// with takes them. TWINSCAN_NO_STD_ERASE_IF leaves them out: erase_if is still found beside the
+// container by argument-dependent lookup.)
+#if __cplusplus >= 202002L && !defined(TWINSCAN_NO_STD_ERASE_IF)
+namespace std {
+#define TWINSCAN_STD_ERASE_IF(name)                                              \
+    template <typename K, typename C, typename A, typename Pred>                 \
+    typename twinscan::name<K, C, A>::size_type erase_if(                        \
+        twinscan::name<K, C, A>& container, Pred pred) {                         \
+        return twinscan::detail::eraseIf(container, pred);                       \
+    }
+TWINSCAN_STD_ERASE_IF(avl_set)
+TWINSCAN_STD_ERASE_IF(move_to_root_set)
+TWINSCAN_STD_ERASE_IF(splavl_set)
+TWINSCAN_STD_ERASE_IF(bottom_up_splay_set)
+TWINSCAN_STD_ERASE_IF(top_down_splay_set)
+TWINSCAN_STD_ERASE_IF(semi_splay_set)
+TWINSCAN_STD_ERASE_IF(intermittent_splay_set)
+TWINSCAN_STD_ERASE_IF(conditional_splay_set)
+TWINSCAN_STD_ERASE_IF(randomized_splay_set)
+#undef TWINSCAN_STD_ERASE_IF
+}  // namespace std
+#endif
+
 #endif

@@ -36,8 +36,9 @@ namespace twinscan::detail {
 // Three-way key order: negative, zero or positive as a is before, equal to or after b. Keys
 // compare by their < and >, texts byte by byte (as unsigned bytes, a proper prefix first) in one
 // pass. A key type may bring its own compareKeys, found beside the type by argument-dependent
-// lookup; every descent orders keys through it. It cannot throw when the key's < and > cannot,
-// which is what a map that relinks while it compares asks of it (topDownSplaying.h).
+// lookup; every descent in the default order (KeyOrder below) orders keys through it. It cannot
+// throw when the key's < and > cannot, which is what a map that relinks while it compares asks of
+// it (topDownSplaying.h).
 template <typename K>
 int compareKeys(const K& a, const K& b) noexcept(noexcept(a < b) && noexcept(a > b)) {
     if (a < b) return -1;
@@ -137,28 +138,64 @@ struct IsTransparent : std::false_type {};
 template <typename Compare>
 struct IsTransparent<Compare, std::void_t<typename Compare::is_transparent>> : std::true_type {};
 
+// Whether a key type brings a three-way compareKeys of its own, found beside it by
+// argument-dependent lookup alone: the lookup is made from a namespace whose own compareKeys takes
+// no keys, so that the ones above do not answer for the key.
+namespace ownOrder {
+void compareKeys() = delete;
+
+template <typename K, typename = void>
+struct HasCompareKeys : std::false_type {};
+template <typename K>
+struct HasCompareKeys<
+    K, std::void_t<decltype(compareKeys(std::declval<const K&>(), std::declval<const K&>()))>>
+    : std::true_type {};
+}  // namespace ownOrder
+
+// Whether std::less<K> is known to order keys as compareKeys does. A program may specialise
+// std::less for a type of its own, and that order, not the type's < and >, is the map's; the
+// standard's own types cannot be given another one. So: arithmetic types, std::string and
+// std::string_view, and key types that bring their own compareKeys, which is how a key type says
+// that its order is that one. Pointers are not among them: std::less orders any two pointers,
+// where < need not, so they compare through std::less as every other key does.
+template <typename K>
+inline constexpr bool lessIsCompareKeys =
+    std::is_arithmetic_v<K> || std::is_same_v<K, std::string> ||
+    std::is_same_v<K, std::string_view> || ownOrder::HasCompareKeys<K>::value;
+
 // How a map orders its keys: by `Compare`, a strict weak order over K that is an empty type
-// (every comparison makes one; a comparator with state of its own is not supported). The default,
-// std::less<K>, and the transparent std::less<> order keys as compareKeys does, with the key
-// type's own compareKeys where it brings one, and with the text keys' prefix in the node; any
-// other order compares through Compare alone and keeps no prefix. A transparent Compare (one that
-// names `is_transparent`) lets lookups take another type than K, compared with the keys directly.
+// (every comparison makes one; a comparator with state of its own is not supported). Every
+// comparison goes through Compare, or through what is known to order as it does: the transparent
+// std::less<>, and std::less<K> for the keys of lessIsCompareKeys, compare with compareKeys (the
+// key type's own where it brings one), one call a comparison, texts with their prefix in the node.
+// Any other order, std::less<K> of any other key type included, compares through Compare{}(a, b)
+// and then Compare{}(b, a), and keeps no prefix. A transparent Compare (one that names
+// `is_transparent`) lets lookups take another type than K, compared with the keys directly.
 template <typename K, typename Compare = std::less<K>>
 struct KeyOrder {
     using Key = K;
     static constexpr bool natural =
-        std::is_same_v<Compare, std::less<K>> || std::is_same_v<Compare, std::less<>>;
+        (std::is_same_v<Compare, std::less<K>> && lessIsCompareKeys<K>) ||
+        std::is_same_v<Compare, std::less<>>;
     static constexpr bool prefixed = natural && KeyPrefix<K>::kept;
     static constexpr bool transparent = IsTransparent<Compare>::value;
 
     // Whether comparing an A with a B can throw, asked of the one comparison that `compare` makes
-    // (each branch is only looked at for the order it belongs to).
+    // (each branch is only looked at for the order it belongs to). Through Compare, that is what
+    // its call declares, both ways round. The standard library here declares std::less<K>'s call
+    // without noexcept, so a key that orders through it takes the maps' ways for an order that may
+    // throw; a key type that brings a noexcept compareKeys keeps the others.
     template <typename A, typename B>
     static constexpr bool neverThrowsFor() {
-        if constexpr (natural)
+        if constexpr (natural) {
             return noexcept(compareKeys(std::declval<const A&>(), std::declval<const B&>()));
-        else
-            return noexcept(Compare{}(std::declval<const A&>(), std::declval<const B&>()));
+        } else {
+            constexpr bool aFirst =
+                noexcept(Compare{}(std::declval<const A&>(), std::declval<const B&>()));
+            constexpr bool bFirst =
+                noexcept(Compare{}(std::declval<const B&>(), std::declval<const A&>()));
+            return aFirst && bFirst;
+        }
     }
 
     template <typename A, typename B>

@@ -30,9 +30,14 @@
 
 namespace twinscan::detail {
 
-// What an iterator dereferences to: the entry's key, which cannot be assigned, and its value.
-// Structured bindings and member access work as for a std::map entry (`auto [key, value] = *it`,
-// `it->second = v`); it converts to a std::pair holding copies.
+// What an iterator dereferences to: a view of the entry, the entry's key, which cannot be
+// assigned, and its value, both by reference into the node. Member access works as for a std::map
+// entry (`it->first`, `it->second = v`). A structured binding names the map's own key and value
+// whatever it is declared with, as the view holds references: after `auto [key, value] = *it`,
+// `value = v` writes into the map, where std::map's `auto` would have copied the pair (through a
+// constant iterator the value is const). The view is a new object at each dereference, not a
+// reference, so `auto&` does not bind to it; `auto&&` and `const auto&` do, with the same effect.
+// For copies, convert it to a std::pair (`std::pair<K, V> entry = *it`).
 template <typename K, typename V>
 struct EntryRef {
     const K& first;

@@ -12,6 +12,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -162,6 +163,48 @@ TYPED_TEST(Iteration, AReverseIteratorsBaseIsTheForwardIteratorAfterIt) {
     }
     TypeParam empty = makeMap<TypeParam>();
     EXPECT_TRUE(empty.rend().base() == empty.end());
+}
+
+// An entry is a view of the map's key and value: a structured binding, however declared, names
+// them in the node, so that writing the value writes the map's (where std::map's `auto` would copy
+// the pair); a std::pair made from the entry is a copy. Through a constant iterator nothing can
+// be written.
+TYPED_TEST(Iteration, AnEntryIsAViewOfTheMapsKeyAndValue) {
+    TypeParam map = makeMap<TypeParam>();
+    fill(map, 5);
+    static_assert(!std::is_reference_v<decltype(*map.begin())>, "a view, made at each dereference");
+    {
+        auto [key, value] = *map.begin();
+        static_assert(std::is_const_v<std::remove_reference_t<decltype(key)>>);
+        value = -1;
+    }
+    {
+        auto&& [key, value] = *std::next(map.begin());
+        value = -2;
+    }
+    {
+        const auto& [key, value] = *std::next(map.begin(), 2);
+        value = -3;
+    }
+    {
+        std::pair<int, int> copy = *std::next(map.begin(), 3);
+        copy.second = -4;
+        EXPECT_EQ(copy, (std::pair<int, int>(30, -4)));
+        std::pair<const int, int> constCopy = *std::next(map.begin(), 3);
+        EXPECT_EQ(constCopy, (std::pair<const int, int>(30, 31)));
+    }
+    for (auto&& [key, value] : map) {
+        if (key == 40) value = -5;
+    }
+    std::vector<std::pair<int, int>> entries;
+    for (auto [key, value] : map) entries.emplace_back(key, value);
+    EXPECT_EQ(entries,
+              (std::vector<std::pair<int, int>>{{0, -1}, {10, -2}, {20, -3}, {30, 31}, {40, -5}}));
+    const TypeParam& readOnly = map;
+    auto [key, value] = *readOnly.begin();
+    static_assert(std::is_const_v<std::remove_reference_t<decltype(value)>>);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(value, -1);
 }
 
 // Ascending keys leave the splay trees a single path, with the largest key at the top: a reverse

@@ -445,9 +445,6 @@ struct MayThrowKey {
 bool operator<(const MayThrowKey& a, const MayThrowKey& b) {
     return a.n < b.n;
 }
-bool operator>(const MayThrowKey& a, const MayThrowKey& b) {
-    return a.n > b.n;
-}
 
 std::vector<int> preOrderNumbers(BST<MayThrowKey, int>& map) {
     std::vector<int> numbers;
