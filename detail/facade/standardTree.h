@@ -583,7 +583,9 @@ private:
             int side = sought.orderAt(node);
             if (side < 0 || (side == 0 && !strict)) {
                 bound = node;
-                if (side == 0) break;
+                // A key is equivalent to itself alone; another type may be to the nodes on the
+                // left too.
+                if (side == 0 && std::is_same_v<Q, key_type>) break;
                 node = node->left;
             } else {
                 node = node->right;
