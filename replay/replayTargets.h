@@ -264,12 +264,18 @@ private:
     bool cursorValid = false;
 };
 
-// std::map and absl::btree_map, whose members are the standard ones.
+// std::map, absl::btree_map, boost::container::map and this library's drop-in maps (map.h), whose
+// members are the standard ones; `settings`, where given, are the map's constructor's (a drop-in
+// map's tuning).
 template <typename Map, typename MapKey>
 class StandardTarget {
 public:
     using Plain = typename Keys<MapKey>::Plain;
     using K = Keys<MapKey>;
+
+    StandardTarget() = default;
+    template <typename Settings>
+    explicit StandardTarget(const Settings& settings) : map(settings) {}
 
     Outcome<Plain> insert(const Plain& key, std::int64_t value, bool, const std::int64_t* thenSet) {
         cursorValid = false;

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "countedKeys.h"
@@ -51,6 +52,19 @@ Kind peerKind(std::string name) {
             false};
 }
 
+// One of this library's drop-in std::maps (map.h, support/mapAdapters.h), with its rule's
+// settings where given. Its restructuring is its own map's, made by the same engine, so the
+// ablation builds time it and the counting build counts its rotations, as for its own map.
+template <typename DropIn, typename... Settings>
+Kind dropInKind(std::string name, Settings... settings) {
+    return {std::move(name),
+            [=] { return new typename DropIn::template Of<int>(settings...); },
+            [=] { return new typename DropIn::template Of<CountedInt>(settings...); },
+            [=] { return new typename DropIn::template Of<std::string>(settings...); },
+            [=] { return new typename DropIn::template Of<CountedText>(settings...); },
+            true};
+}
+
 // The hybrid with measuring interval maxCount and ratio limit maxRatio, named
 // SPLAVL(maxCount,maxRatio).
 inline Kind hybridKind(int maxCount, int maxRatio) {
@@ -69,19 +83,29 @@ inline const char* referencePeer() {
 }
 
 // Every map the study runs, AVLTree first (every ratio is to it): this library's maps, each with
-// its default parameters, and the hybrid also with an interval of 101 and a limit of 40. The peers
-// come twice: as they allocate by default (a heap block per node), and with "+pool", a pool of the
-// map's own like the one this library's maps keep (support/mapAdapters.h).
+// its default parameters, and the hybrid also with an interval of 101 and a limit of 40; then the
+// drop-in std::maps of the same rules and settings, a heap block per node. The peers come twice:
+// as they allocate by default (a heap block per node), and with "+pool", a pool of the map's own
+// like the one this library's maps keep (support/mapAdapters.h); Boost.Container's maps only as
+// they allocate by default.
 inline std::vector<Kind> studyKinds() {
     std::vector<Kind> kinds;
     mapList::forEachMap([&kinds](auto kind, const char*, const char* label) {
         kinds.push_back(treeKind<decltype(kind)::template Of>(label));
         if constexpr (mapList::isKind<decltype(kind), SPLAVL>) kinds.push_back(hybridKind(101, 40));
     });
+    forEachDropInMap([&kinds](auto kind, const char* label, const char*) {
+        using DropIn = decltype(kind);
+        kinds.push_back(dropInKind<DropIn>(label));
+        if constexpr (std::is_same_v<DropIn, StandardKind<twinscan::splavl_map>>)
+            kinds.push_back(dropInKind<DropIn>("splavl_map(101,40)", twinscan::splavl_tuning{101, 40}));
+    });
     std::vector<Kind> peers = {
         peerKind<StdMapOf>("std::map"),
         peerKind<PooledStdMapOf>("std::map+pool"),
 #ifdef TWINSCAN_HAVE_BOOST
+        peerKind<BoostAvlMapOf>("boost::container::map<avl>"),
+        peerKind<BoostSplayMapOf>("boost::container::map<splay>"),
         peerKind<BoostAvlSetOf>("boost::avl_set"),
         peerKind<PooledBoostAvlSetOf>("boost::avl_set+pool"),
         peerKind<BoostSplaySetOf>("boost::splay_set"),
