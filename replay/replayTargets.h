@@ -3,11 +3,11 @@
 
 // The maps a trace is replayed on, each behind the same small set of calls, one per operation of
 // the trace, each giving what the map did so that the replay can check it against the trace:
-// this library's maps through their own members, std::map and absl::btree_map through theirs,
-// Boost.Intrusive's sets through a store of nodes of their own. Every call is the one descent a
-// program's call would make; where this library's maps have no member that both tells and
-// inserts (until the drop-in maps come), the trace's recorded result picks the call that makes
-// one descent (`insert` of a key recorded as new, a lookup of one recorded as old), and the
+// this library's maps through their own members; its drop-in maps (map.h), std::map,
+// absl::btree_map and boost::container::map through the standard ones; Boost.Intrusive's sets
+// through a store of nodes of their own. Every call is the one descent a program's call would
+// make; where this library's own maps have no member that both tells and inserts, the trace's
+// recorded result picks the call that makes one descent (`insert` of a key recorded as new, a lookup of one recorded as old), and the
 // result is checked all the same.
 //
 // A value written through what a call gave out (`++counts[word]`: an `index` line, then a `set`

@@ -28,6 +28,9 @@ struct Kind {
     // study's ablation builds time it (and leave the peers, which they do not change, to the
     // main build, but for the one peer they time as a common reference).
     bool library = false;
+    // One of this library's drop-in std::maps (map.h): the ablation builds leave it out, as its
+    // engine is its own map's, whose ablation they time.
+    bool dropIn = false;
 };
 
 // A map of this library with a default constructor.
@@ -38,7 +41,8 @@ Kind treeKind(std::string name) {
             [] { return new Tree<CountedInt, int>(); },
             [] { return new Tree<std::string, int>(); },
             [] { return new Tree<CountedText, int>(); },
-            true};
+            true,
+            false};
 }
 
 // A map from another library, through its adapter.
@@ -49,12 +53,13 @@ Kind peerKind(std::string name) {
             [] { return new Peer<CountedInt>(); },
             [] { return new Peer<std::string>(); },
             [] { return new Peer<CountedText>(); },
+            false,
             false};
 }
 
 // One of this library's drop-in std::maps (map.h, support/mapAdapters.h), with its rule's
-// settings where given. Its restructuring is its own map's, made by the same engine, so the
-// ablation builds time it and the counting build counts its rotations, as for its own map.
+// settings where given. Its restructuring is its own map's, made by the same engine: the counting
+// build counts its rotations, as for its own map.
 template <typename DropIn, typename... Settings>
 Kind dropInKind(std::string name, Settings... settings) {
     return {std::move(name),
@@ -62,6 +67,7 @@ Kind dropInKind(std::string name, Settings... settings) {
             [=] { return new typename DropIn::template Of<CountedInt>(settings...); },
             [=] { return new typename DropIn::template Of<std::string>(settings...); },
             [=] { return new typename DropIn::template Of<CountedText>(settings...); },
+            true,
             true};
 }
 
@@ -73,7 +79,8 @@ inline Kind hybridKind(int maxCount, int maxRatio) {
             [=] { return new SPLAVL<CountedInt, int>(maxCount, maxRatio); },
             [=] { return new SPLAVL<std::string, int>(maxCount, maxRatio); },
             [=] { return new SPLAVL<CountedText, int>(maxCount, maxRatio); },
-            true};
+            true,
+            false};
 }
 
 // The peer that every build of the study times as the common reference of its ablation: pooled,
