@@ -34,7 +34,7 @@ struct Kind {
 };
 
 // A map of this library with a default constructor.
-template <template <typename, typename> class Tree>
+template <template <typename...> class Tree>
 Kind treeKind(std::string name) {
     return {std::move(name),
             [] { return new Tree<int, int>(); },
