@@ -104,7 +104,7 @@ std::vector<Kind> kinds() {
         else
             all.push_back(kindOf<Own>(label));
     });
-    forEachDropInMap([&all](auto kind, const char* label, const char*) {
+    forEachDropInMap([&all](auto kind, const char* label) {
         using DropIn = decltype(kind);
         if constexpr (std::is_same_v<DropIn, StandardKind<twinscan::splavl_map>>)
             all.push_back(kindOf<DropIn>("splavl_map(251,40)", twinscan::splavl_tuning{251, 40}));
@@ -160,8 +160,8 @@ bool inChildProcess(const Measure& measure, Held& held) {
     ssize_t got = read(ends[0], &held, sizeof held);
     close(ends[0]);
     int status = 0;
-    bool exited = waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-                  WEXITSTATUS(status) == 0;
+    bool exited =
+        waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return exited && got == static_cast<ssize_t>(sizeof held);
 }
 
@@ -175,15 +175,16 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string> keys = phrases(static_cast<int>(count));
     const std::vector<int> numbers = integers(static_cast<int>(count));
-    std::printf("Heap memory per entry, %ld text keys (three words, %.1f bytes on average) and %ld "
-                "integer keys, each with an int\n",
-                count,
-                [&keys] {
-                    double total = 0;
-                    for (const std::string& key : keys) total += key.size();
-                    return total / keys.size();
-                }(),
-                count);
+    std::printf(
+        "Heap memory per entry, %ld text keys (three words, %.1f bytes on average) and %ld "
+        "integer keys, each with an int\n",
+        count,
+        [&keys] {
+            double total = 0;
+            for (const std::string& key : keys) total += key.size();
+            return total / keys.size();
+        }(),
+        count);
     std::printf("%-30s %16s %17s %12s %16s %17s %12s\n", "kind", "text bytes/entry",
                 "ratio to std::map", "allocations", "int bytes/entry", "ratio to std::map",
                 "allocations");
@@ -193,8 +194,9 @@ int main(int argc, char** argv) {
         Held texts{0, 0}, ints{0, 0};
         if (!inChildProcess([&] { return heldBy(kind.texts, keys); }, texts) ||
             !inChildProcess([&] { return heldBy(kind.ints, numbers); }, ints)) {
-            std::fprintf(stderr, "memory_per_entry: %s could not be measured in a process of its "
-                                 "own\n",
+            std::fprintf(stderr,
+                         "memory_per_entry: %s could not be measured in a process of its "
+                         "own\n",
                          kind.name.c_str());
             return 1;
         }

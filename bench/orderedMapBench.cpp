@@ -338,7 +338,7 @@ int main(int argc, char** argv) {
     mapList::forEachMap([&add](auto kind, const char* name, const char*) {
         add(registerKind<decltype(kind)::template Of>, name);
     });
-    forEachDropInMap([&add](auto kind, const char* label, const char*) {
+    forEachDropInMap([&add](auto kind, const char* label) {
         add(registerKind<decltype(kind)::template Map>, label);
     });
 #ifdef TWINSCAN_HAVE_BOOST

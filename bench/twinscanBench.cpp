@@ -2,10 +2,11 @@
 //
 // Each kind (this library's maps, its drop-in std::maps, the peers) sits behind the same
 // BST<std::string, int> interface and runs twinscan's own operations (programs/twinscan.h): the
-// load phase counts the phrases of every document in a new map (the word window, the phrase rebuilt per word, contains then find and update or insert);
-// the compare phase compares every document with every other in twinscan's cyclic order (the
-// in-order walk of one map, lookups in the other). Two limit rows show what the phases cost
-// without an ordered map: counting into a hash map, and comparing sorted vectors by a merge.
+// load phase counts the phrases of every document in a new map (the word window, the phrase rebuilt
+// per word, contains then find and update or insert); the compare phase compares every document
+// with every other in twinscan's cyclic order (the in-order walk of one map, lookups in the other).
+// Two limit rows show what the phases cost without an ordered map: counting into a hash map, and
+// comparing sorted vectors by a merge.
 //
 // Before timing anything, every kind's results are checked against std::map's: the phrase counts
 // and the sum of all overlaps must be equal, so a fast wrong map cannot win.
@@ -74,7 +75,7 @@ std::vector<Kind> kinds() {
             all.push_back({label, [] { return new Map(); }});
         }
     });
-    forEachDropInMap([&all](auto kind, const char* label, const char*) {
+    forEachDropInMap([&all](auto kind, const char* label) {
         using DropIn = decltype(kind);
         using Map = typename DropIn::template Of<std::string>;
         if constexpr (std::is_same_v<DropIn, StandardKind<twinscan::splavl_map>>) {

@@ -336,9 +336,10 @@ using PooledBoostSplayTarget = IntrusiveTarget<MapKey, boost::intrusive::bs_set_
 
 // Every map a trace is replayed on: std::map first, as the reference a recording of a std::map
 // must match call by call (a difference there is the trace's), then this library's maps, its
-// drop-in maps (map.h) through the standard interface, and the other peers, named and set up as the workload study's list has them (study/studyKinds.h). The
-// study's own list offers only its BST<K, int> interface, which has no bounds or iterators, so
-// this one makes the same maps behind the trace's calls.
+// drop-in maps (map.h) through the standard interface, and the other peers, named and set up as
+// the workload study's list has them (study/studyKinds.h). The study's own list offers only its
+// BST<K, int> interface, which has no bounds or iterators, so this one makes the same maps behind
+// the trace's calls.
 inline std::vector<ReplayKind> replayKinds() {
     return {
         replayKind<StdMapTarget>("std::map", false),
@@ -363,12 +364,12 @@ inline std::vector<ReplayKind> replayKinds() {
         replayKind<Standard<twinscan::bottom_up_splay_map>::Target>("bottom_up_splay_map", true),
         replayKind<Standard<twinscan::top_down_splay_map>::Target>("top_down_splay_map", true),
         replayKind<Standard<twinscan::semi_splay_map>::Target>("semi_splay_map", true),
-        replayKind<Standard<twinscan::intermittent_splay_map>::Target>(
-            "intermittent_splay_map(2)", true),
-        replayKind<Standard<twinscan::conditional_splay_map>::Target>(
-            "conditional_splay_map(16)", true),
-        replayKind<Standard<twinscan::randomized_splay_map>::Target>(
-            "randomized_splay_map(0.5)", true),
+        replayKind<Standard<twinscan::intermittent_splay_map>::Target>("intermittent_splay_map(2)",
+                                                                       true),
+        replayKind<Standard<twinscan::conditional_splay_map>::Target>("conditional_splay_map(16)",
+                                                                      true),
+        replayKind<Standard<twinscan::randomized_splay_map>::Target>("randomized_splay_map(0.5)",
+                                                                     true),
         replayKind<PooledStdMapTarget>("std::map+pool", false),
 #ifdef TWINSCAN_HAVE_BOOST
         replayKind<BoostContainerAvlTarget>("boost::container::map<avl>", false),

@@ -7,8 +7,8 @@
 // absl::btree_map and boost::container::map through the standard ones; Boost.Intrusive's sets
 // through a store of nodes of their own. Every call is the one descent a program's call would
 // make; where this library's own maps have no member that both tells and inserts, the trace's
-// recorded result picks the call that makes one descent (`insert` of a key recorded as new, a lookup of one recorded as old), and the
-// result is checked all the same.
+// recorded result picks the call that makes one descent (`insert` of a key recorded as new, a
+// lookup of one recorded as old), and the result is checked all the same.
 //
 // A value written through what a call gave out (`++counts[word]`: an `index` line, then a `set`
 // line of the same key) is written by the target through what that call found, as the program

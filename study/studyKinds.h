@@ -101,11 +101,12 @@ inline std::vector<Kind> studyKinds() {
         kinds.push_back(treeKind<decltype(kind)::template Of>(label));
         if constexpr (mapList::isKind<decltype(kind), SPLAVL>) kinds.push_back(hybridKind(101, 40));
     });
-    forEachDropInMap([&kinds](auto kind, const char* label, const char*) {
+    forEachDropInMap([&kinds](auto kind, const char* label) {
         using DropIn = decltype(kind);
         kinds.push_back(dropInKind<DropIn>(label));
         if constexpr (std::is_same_v<DropIn, StandardKind<twinscan::splavl_map>>)
-            kinds.push_back(dropInKind<DropIn>("splavl_map(101,40)", twinscan::splavl_tuning{101, 40}));
+            kinds.push_back(
+                dropInKind<DropIn>("splavl_map(101,40)", twinscan::splavl_tuning{101, 40}));
     });
     std::vector<Kind> peers = {
         peerKind<StdMapOf>("std::map"),

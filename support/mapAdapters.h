@@ -261,19 +261,19 @@ template <typename K>
 using PooledStdMapOf =
     Adapter<StandardStore<std::map<K, int, std::less<K>, PoolAllocator<std::pair<const K, int>>>>>;
 
-// This library's drop-in std::maps (map.h), each beside the map of this library whose rule it
-// applies, with that map's default settings: X(Map, label, ownLabel), `label` the name the tables
-// show for the drop-in map default-constructed, `ownLabel` mapList.h's label of its own map.
-#define TWINSCAN_DROP_IN_MAPS(X)                                                             \
-    X(avl_map, "avl_map", "AVLTree")                                                         \
-    X(move_to_root_map, "move_to_root_map", "SplayTree")                                     \
-    X(splavl_map, "splavl_map(1,1)", "SPLAVL(1,1)")                                          \
-    X(bottom_up_splay_map, "bottom_up_splay_map", "BottomUpSplayTree")                       \
-    X(top_down_splay_map, "top_down_splay_map", "TopDownSplayTree")                          \
-    X(semi_splay_map, "semi_splay_map", "SemiSplayTree")                                     \
-    X(intermittent_splay_map, "intermittent_splay_map(2)", "IntermittentSplayTree(2)")       \
-    X(conditional_splay_map, "conditional_splay_map(16)", "ConditionalSplayTree(16)")       \
-    X(randomized_splay_map, "randomized_splay_map(0.5)", "RandomizedSplayTree(0.5)")
+// This library's drop-in std::maps (map.h), in the order of their own maps in mapList.h, each
+// with its own map's default settings: X(Map, label), `label` the name the tables show for it
+// default-constructed, its settings in brackets as its own map's label has them.
+#define TWINSCAN_DROP_IN_MAPS(X)                                \
+    X(avl_map, "avl_map")                                       \
+    X(move_to_root_map, "move_to_root_map")                     \
+    X(splavl_map, "splavl_map(1,1)")                            \
+    X(bottom_up_splay_map, "bottom_up_splay_map")               \
+    X(top_down_splay_map, "top_down_splay_map")                 \
+    X(semi_splay_map, "semi_splay_map")                         \
+    X(intermittent_splay_map, "intermittent_splay_map(2)")      \
+    X(conditional_splay_map, "conditional_splay_map(16)")       \
+    X(randomized_splay_map, "randomized_splay_map(0.5)")
 
 // One map of the standard interface as a kind of the benchmarks: `Map<K, V>` the map itself,
 // `Of<K>` it behind BST<K, int>.
@@ -285,10 +285,8 @@ struct StandardKind {
     using Of = Adapter<StandardStore<StandardMap<K, int>>>;
 };
 
-// Calls `visit(StandardKind<twinscan::Map>{}, label, ownLabel)` for every drop-in map, in the
-// order of mapList.h's list.
-#define TWINSCAN_VISIT_DROP_IN(Map, label, ownLabel) \
-    visit(StandardKind<twinscan::Map>{}, label, ownLabel);
+// Calls `visit(StandardKind<twinscan::Map>{}, label)` for every drop-in map, in the list's order.
+#define TWINSCAN_VISIT_DROP_IN(Map, label) visit(StandardKind<twinscan::Map>{}, label);
 template <typename Visit>
 void forEachDropInMap(Visit&& visit) {
     TWINSCAN_DROP_IN_MAPS(TWINSCAN_VISIT_DROP_IN)
