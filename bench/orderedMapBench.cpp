@@ -1,8 +1,9 @@
-// The ordered-map operations beyond the BST interface, every map of this library against std::map:
+// The ordered-map operations beyond the BST interface, every map of this library, each drop-in
+// std::map of this library (map.h) and Boost.Container's AVL and splay maps against std::map:
 //  - a full pass in key order over 10^6 entries, with integer keys and with text keys;
 //  - a full pass in descending key order over the same integer keys (rbegin() to rend());
 //  - 100 range queries [a, a + 200) over 10^6 integer keys (about 100 entries each), by visitRange
-//    (std::map: lower_bound, then iteration up to the bound).
+//    (the maps of the standard interface: lower_bound, then iteration up to the bound).
 // Every map is built once per kind of key, from the same keys in the same pseudo-random order,
 // outside the timed loop, and kept for every repetition: iteration, lowerBound and visitRange
 // change no shape, so every repetition meets the same tree. Each timed pass folds what it reads
@@ -20,9 +21,11 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "mapAdapters.h"
 #include "mapList.h"
 
 namespace {
@@ -126,40 +129,50 @@ std::uint64_t expectedReversePass() {
     return sum;
 }
 
+// Whether a map has the standard interface (std::map's members) rather than this library's own.
+template <typename Map, typename = void>
+struct StandardInterface : std::false_type {};
+template <typename Map>
+struct StandardInterface<Map, std::void_t<decltype(std::declval<const Map&>().lower_bound(
+                                  std::declval<const typename Map::key_type&>()))>>
+    : std::true_type {};
+
 // How each kind is filled and read: this library's maps through insert, iteration and visitRange,
-// std::map through its own members.
+// the maps of the standard interface through their own members.
 template <typename Map, typename K>
 void fill(Map& map, const std::vector<K>& keys) {
-    for (std::size_t i = 0; i < keys.size(); ++i) map.insert(keys[i], valueAt(i));
-}
-template <typename K>
-void fill(std::map<K, int>& map, const std::vector<K>& keys) {
-    for (std::size_t i = 0; i < keys.size(); ++i) map.emplace(keys[i], valueAt(i));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if constexpr (StandardInterface<Map>::value)
+            map.emplace(keys[i], valueAt(i));
+        else
+            map.insert(keys[i], valueAt(i));
+    }
 }
 
+// The maps of the standard interface do not say their height (std::map's red-black tree's is
+// below 2 log2(n + 1)).
 template <typename Map>
 int heightOf(Map& map) {
-    return map.getHeight();
-}
-// std::map does not say its height (a red-black tree's is below 2 log2(n + 1)).
-template <typename K>
-int heightOf(std::map<K, int>&) {
-    return -1;
+    if constexpr (StandardInterface<Map>::value)
+        return -1;
+    else
+        return map.getHeight();
 }
 
 template <typename Map>
 std::uint64_t rangeSum(const Map& map, const std::vector<int>& starts) {
     std::uint64_t sum = 0;
-    for (int low : starts)
-        map.visitRange(low, low + queryWidth,
-                       [&sum](const int& key, const int& value) { sum = fold(sum, key, value); });
-    return sum;
-}
-std::uint64_t rangeSum(const std::map<int, int>& map, const std::vector<int>& starts) {
-    std::uint64_t sum = 0;
-    for (int low : starts)
-        for (auto it = map.lower_bound(low); it != map.end() && it->first < low + queryWidth; ++it)
-            sum = fold(sum, it->first, it->second);
+    for (int low : starts) {
+        if constexpr (StandardInterface<Map>::value) {
+            for (auto it = map.lower_bound(low); it != map.end() && it->first < low + queryWidth;
+                 ++it)
+                sum = fold(sum, it->first, it->second);
+        } else {
+            map.visitRange(low, low + queryWidth, [&sum](const int& key, const int& value) {
+                sum = fold(sum, key, value);
+            });
+        }
+    }
     return sum;
 }
 
@@ -271,10 +284,10 @@ public:
         ConsoleReporter::Finalize();
         std::FILE* out = stdout;
         std::fprintf(out, "\nMedian processor time, ratio to std::map in the same workload\n");
-        std::fprintf(out, "%-24s %14s %14s %14s %14s %16s\n", "kind", "iterate_int", "reverse_int",
+        std::fprintf(out, "%-30s %14s %14s %14s %14s %16s\n", "kind", "iterate_int", "reverse_int",
                      "iterate_text", "range_int", "reverse/forward");
         for (const std::string& kind : kinds) {
-            std::fprintf(out, "%-24s", kind.c_str());
+            std::fprintf(out, "%-30s", kind.c_str());
             for (const char* workload : {"iterate_int", "reverse_int", "iterate_text", "range_int"})
                 printRatio(std::string(workload) + "/" + kind, std::string(workload) + "/std::map",
                            14);
@@ -320,10 +333,18 @@ int main(int argc, char** argv) {
         kinds.emplace_back(kind);
     };
     add(registerKind<std::map>, "std::map");
-    // Every map of the project's list (support/mapList.h).
+    // Every map of the project's list (support/mapList.h), then the drop-in std::maps of the
+    // same rules (support/mapAdapters.h) and Boost.Container's maps.
     mapList::forEachMap([&add](auto kind, const char* name, const char*) {
         add(registerKind<decltype(kind)::template Of>, name);
     });
+    forEachDropInMap([&add](auto kind, const char* label) {
+        add(registerKind<decltype(kind)::template Map>, label);
+    });
+#ifdef TWINSCAN_HAVE_BOOST
+    add(registerKind<BoostAvlMap>, "boost::container::map<avl>");
+    add(registerKind<BoostSplayMap>, "boost::container::map<splay>");
+#endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter(kinds);

@@ -1,5 +1,5 @@
 # The peers that the benchmark and the study compare this library's maps with, where installed:
-# Boost.Intrusive's trees and Abseil's B-tree.
+# Boost.Intrusive's trees, Boost.Container's maps over its AVL and splay trees, and Abseil's B-tree.
 find_package(Boost 1.70 QUIET)
 find_package(absl CONFIG QUIET)
 

@@ -1,11 +1,12 @@
 // The twinscan workload for every kind of ordered map, on several corpora, with Google Benchmark.
 //
-// Each kind sits behind the same BST<std::string, int> interface and runs twinscan's own
-// operations (programs/twinscan.h): the load phase counts the phrases of every document in a new
-// map (the word window, the phrase rebuilt per word, contains then find and update or insert);
-// the compare phase compares every document with every other in twinscan's cyclic order (the
-// in-order walk of one map, lookups in the other). Two limit rows show what the phases cost
-// without an ordered map: counting into a hash map, and comparing sorted vectors by a merge.
+// Each kind (this library's maps, its drop-in std::maps, the peers) sits behind the same
+// BST<std::string, int> interface and runs twinscan's own operations (programs/twinscan.h): the
+// load phase counts the phrases of every document in a new map (the word window, the phrase rebuilt
+// per word, contains then find and update or insert); the compare phase compares every document
+// with every other in twinscan's cyclic order (the in-order walk of one map, lookups in the other).
+// Two limit rows show what the phases cost without an ordered map: counting into a hash map, and
+// comparing sorted vectors by a merge.
 //
 // Before timing anything, every kind's results are checked against std::map's: the phrase counts
 // and the sum of all overlaps must be equal, so a fast wrong map cannot win.
@@ -28,6 +29,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -51,16 +53,36 @@ struct Kind {
     std::function<TextMap*()> make;
 };
 
+// The hybrid's intervals here, each with a limit of 40.
+const int hybridIntervals[] = {1, 101, 251};
+
+std::string hybridLabel(const char* name, int maxCount) {
+    return std::string(name) + "(" + std::to_string(maxCount) + ",40)";
+}
+
 // Every map of the project's list (support/mapList.h), each with its default parameters but the
-// hybrid, which runs with a limit of 40 and three intervals instead; then the peers.
+// hybrid, which runs with a limit of 40 and three intervals instead; then the drop-in std::maps of
+// the same rules and settings (support/mapAdapters.h); then the peers.
 std::vector<Kind> kinds() {
     std::vector<Kind> all;
     mapList::forEachMap([&all](auto kind, const char*, const char* label) {
         using Map = typename decltype(kind)::template Of<std::string, int>;
         if constexpr (mapList::isKind<decltype(kind), SPLAVL>) {
-            for (int maxCount : {1, 101, 251})
-                all.push_back({"SPLAVL(" + std::to_string(maxCount) + ",40)",
+            for (int maxCount : hybridIntervals)
+                all.push_back({hybridLabel("SPLAVL", maxCount),
                                [maxCount] { return new Map(maxCount, 40); }});
+        } else {
+            all.push_back({label, [] { return new Map(); }});
+        }
+    });
+    forEachDropInMap([&all](auto kind, const char* label) {
+        using DropIn = decltype(kind);
+        using Map = typename DropIn::template Of<std::string>;
+        if constexpr (std::is_same_v<DropIn, StandardKind<twinscan::splavl_map>>) {
+            for (int maxCount : hybridIntervals)
+                all.push_back({hybridLabel("splavl_map", maxCount), [maxCount] {
+                                   return new Map(twinscan::splavl_tuning{maxCount, 40});
+                               }});
         } else {
             all.push_back({label, [] { return new Map(); }});
         }
@@ -68,6 +90,8 @@ std::vector<Kind> kinds() {
     std::vector<Kind> peers = {
         {"std::map", [] { return new StdMapAdapter(); }},
 #ifdef TWINSCAN_HAVE_BOOST
+        {"boost::container::map<avl>", [] { return new BoostAvlMapOf<std::string>(); }},
+        {"boost::container::map<splay>", [] { return new BoostSplayMapOf<std::string>(); }},
         {"boost::avl_set", [] { return new BoostAvlSetAdapter(); }},
         {"boost::splay_set", [] { return new BoostSplaySetAdapter(); }},
 #endif
@@ -333,7 +357,7 @@ public:
 void printRatioTable(const MedianCollector& collector, const std::vector<Corpus>& all) {
     std::printf("\nMedian processor time per phase, in ms, and the ratio to std::map\n");
     for (const char* phase : {"load", "compare"}) {
-        std::printf("\n%-22s", phase);
+        std::printf("\n%-30s", phase);
         for (const Corpus& corpus : all) std::printf(" %20s", corpus.name.c_str());
         // (A corpus left out by --benchmark_filter shows as "-".)
         std::printf("\n");
@@ -341,7 +365,7 @@ void printRatioTable(const MedianCollector& collector, const std::vector<Corpus>
         for (const Kind& kind : kinds()) rows.push_back(kind.name);
         rows.push_back(std::string(phase) == "load" ? "hash-count limit" : "sorted-merge limit");
         for (const std::string& row : rows) {
-            std::printf("%-22s", row.c_str());
+            std::printf("%-30s", row.c_str());
             for (const Corpus& corpus : all) {
                 std::string prefix = std::string(phase) + "/" + corpus.name + "/";
                 auto time = collector.medians.find(prefix + row);

@@ -300,6 +300,12 @@ using PooledStdMapTarget =
     StandardTarget<std::map<MapKey, std::int64_t, std::less<MapKey>,
                             PoolAllocator<std::pair<const MapKey, std::int64_t>>>,
                    MapKey>;
+// A drop-in map of this library (map.h) through the standard interface.
+template <template <typename...> class DropIn>
+struct Standard {
+    template <typename MapKey>
+    using Target = StandardTarget<DropIn<MapKey, std::int64_t>, MapKey>;
+};
 #ifdef TWINSCAN_HAVE_ABSL
 template <typename MapKey>
 using AbslBtreeTarget = StandardTarget<absl::btree_map<MapKey, std::int64_t>, MapKey>;
@@ -310,6 +316,10 @@ using PooledAbslBtreeTarget =
                    MapKey>;
 #endif
 #ifdef TWINSCAN_HAVE_BOOST
+template <typename MapKey>
+using BoostContainerAvlTarget = StandardTarget<BoostAvlMap<MapKey, std::int64_t>, MapKey>;
+template <typename MapKey>
+using BoostContainerSplayTarget = StandardTarget<BoostSplayMap<MapKey, std::int64_t>, MapKey>;
 template <typename MapKey>
 using BoostAvlTarget = IntrusiveTarget<MapKey, boost::intrusive::avl_set_base_hook<>,
                                        boost::intrusive::avl_set, false>;
@@ -325,10 +335,11 @@ using PooledBoostSplayTarget = IntrusiveTarget<MapKey, boost::intrusive::bs_set_
 #endif
 
 // Every map a trace is replayed on: std::map first, as the reference a recording of a std::map
-// must match call by call (a difference there is the trace's), then this library's maps and the
-// other peers, named and set up as the workload study's list has them (study/studyKinds.h). The
-// study's own list offers only its BST<K, int> interface, which has no bounds or iterators, so
-// this one makes the same maps behind the trace's calls.
+// must match call by call (a difference there is the trace's), then this library's maps, its
+// drop-in maps (map.h) through the standard interface, and the other peers, named and set up as
+// the workload study's list has them (study/studyKinds.h). The study's own list offers only its
+// BST<K, int> interface, which has no bounds or iterators, so this one makes the same maps behind
+// the trace's calls.
 inline std::vector<ReplayKind> replayKinds() {
     return {
         replayKind<StdMapTarget>("std::map", false),
@@ -345,8 +356,24 @@ inline std::vector<ReplayKind> replayKinds() {
                                                                     true),
         replayKind<Library<twinscan::RandomizedSplayTree>::Target>("RandomizedSplayTree(0.5)",
                                                                    true),
+        replayKind<Standard<twinscan::avl_map>::Target>("avl_map", true),
+        replayKind<Standard<twinscan::move_to_root_map>::Target>("move_to_root_map", true),
+        replayKind<Standard<twinscan::splavl_map>::Target>("splavl_map(1,1)", true),
+        replayKind<Standard<twinscan::splavl_map>::Target>("splavl_map(101,40)", true,
+                                                           twinscan::splavl_tuning{101, 40}),
+        replayKind<Standard<twinscan::bottom_up_splay_map>::Target>("bottom_up_splay_map", true),
+        replayKind<Standard<twinscan::top_down_splay_map>::Target>("top_down_splay_map", true),
+        replayKind<Standard<twinscan::semi_splay_map>::Target>("semi_splay_map", true),
+        replayKind<Standard<twinscan::intermittent_splay_map>::Target>("intermittent_splay_map(2)",
+                                                                       true),
+        replayKind<Standard<twinscan::conditional_splay_map>::Target>("conditional_splay_map(16)",
+                                                                      true),
+        replayKind<Standard<twinscan::randomized_splay_map>::Target>("randomized_splay_map(0.5)",
+                                                                     true),
         replayKind<PooledStdMapTarget>("std::map+pool", false),
 #ifdef TWINSCAN_HAVE_BOOST
+        replayKind<BoostContainerAvlTarget>("boost::container::map<avl>", false),
+        replayKind<BoostContainerSplayTarget>("boost::container::map<splay>", false),
         replayKind<BoostAvlTarget>("boost::avl_set", false),
         replayKind<PooledBoostAvlTarget>("boost::avl_set+pool", false),
         replayKind<BoostSplayTarget>("boost::splay_set", false),

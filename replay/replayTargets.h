@@ -3,12 +3,12 @@
 
 // The maps a trace is replayed on, each behind the same small set of calls, one per operation of
 // the trace, each giving what the map did so that the replay can check it against the trace:
-// this library's maps through their own members, std::map and absl::btree_map through theirs,
-// Boost.Intrusive's sets through a store of nodes of their own. Every call is the one descent a
-// program's call would make; where this library's maps have no member that both tells and
-// inserts (until the drop-in maps come), the trace's recorded result picks the call that makes
-// one descent (`insert` of a key recorded as new, a lookup of one recorded as old), and the
-// result is checked all the same.
+// this library's maps through their own members; its drop-in maps (map.h), std::map,
+// absl::btree_map and boost::container::map through the standard ones; Boost.Intrusive's sets
+// through a store of nodes of their own. Every call is the one descent a program's call would
+// make; where this library's own maps have no member that both tells and inserts, the trace's
+// recorded result picks the call that makes one descent (`insert` of a key recorded as new, a
+// lookup of one recorded as old), and the result is checked all the same.
 //
 // A value written through what a call gave out (`++counts[word]`: an `index` line, then a `set`
 // line of the same key) is written by the target through what that call found, as the program
@@ -264,12 +264,18 @@ private:
     bool cursorValid = false;
 };
 
-// std::map and absl::btree_map, whose members are the standard ones.
+// std::map, absl::btree_map, boost::container::map and this library's drop-in maps (map.h), whose
+// members are the standard ones; `settings`, where given, are the map's constructor's (a drop-in
+// map's tuning).
 template <typename Map, typename MapKey>
 class StandardTarget {
 public:
     using Plain = typename Keys<MapKey>::Plain;
     using K = Keys<MapKey>;
+
+    StandardTarget() = default;
+    template <typename Settings>
+    explicit StandardTarget(const Settings& settings) : map(settings) {}
 
     Outcome<Plain> insert(const Plain& key, std::int64_t value, bool, const std::int64_t* thenSet) {
         cursorValid = false;

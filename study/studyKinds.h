@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "countedKeys.h"
@@ -27,17 +28,21 @@ struct Kind {
     // study's ablation builds time it (and leave the peers, which they do not change, to the
     // main build, but for the one peer they time as a common reference).
     bool library = false;
+    // One of this library's drop-in std::maps (map.h): the ablation builds leave it out, as its
+    // engine is its own map's, whose ablation they time.
+    bool dropIn = false;
 };
 
 // A map of this library with a default constructor.
-template <template <typename, typename> class Tree>
+template <template <typename...> class Tree>
 Kind treeKind(std::string name) {
     return {std::move(name),
             [] { return new Tree<int, int>(); },
             [] { return new Tree<CountedInt, int>(); },
             [] { return new Tree<std::string, int>(); },
             [] { return new Tree<CountedText, int>(); },
-            true};
+            true,
+            false};
 }
 
 // A map from another library, through its adapter.
@@ -48,7 +53,22 @@ Kind peerKind(std::string name) {
             [] { return new Peer<CountedInt>(); },
             [] { return new Peer<std::string>(); },
             [] { return new Peer<CountedText>(); },
+            false,
             false};
+}
+
+// One of this library's drop-in std::maps (map.h, support/mapAdapters.h), with its rule's
+// settings where given. Its restructuring is its own map's, made by the same engine: the counting
+// build counts its rotations, as for its own map.
+template <typename DropIn, typename... Settings>
+Kind dropInKind(std::string name, Settings... settings) {
+    return {std::move(name),
+            [=] { return new typename DropIn::template Of<int>(settings...); },
+            [=] { return new typename DropIn::template Of<CountedInt>(settings...); },
+            [=] { return new typename DropIn::template Of<std::string>(settings...); },
+            [=] { return new typename DropIn::template Of<CountedText>(settings...); },
+            true,
+            true};
 }
 
 // The hybrid with measuring interval maxCount and ratio limit maxRatio, named
@@ -59,7 +79,8 @@ inline Kind hybridKind(int maxCount, int maxRatio) {
             [=] { return new SPLAVL<CountedInt, int>(maxCount, maxRatio); },
             [=] { return new SPLAVL<std::string, int>(maxCount, maxRatio); },
             [=] { return new SPLAVL<CountedText, int>(maxCount, maxRatio); },
-            true};
+            true,
+            false};
 }
 
 // The peer that every build of the study times as the common reference of its ablation: pooled,
@@ -69,19 +90,30 @@ inline const char* referencePeer() {
 }
 
 // Every map the study runs, AVLTree first (every ratio is to it): this library's maps, each with
-// its default parameters, and the hybrid also with an interval of 101 and a limit of 40. The peers
-// come twice: as they allocate by default (a heap block per node), and with "+pool", a pool of the
-// map's own like the one this library's maps keep (support/mapAdapters.h).
+// its default parameters, and the hybrid also with an interval of 101 and a limit of 40; then the
+// drop-in std::maps of the same rules and settings, a heap block per node. The peers come twice:
+// as they allocate by default (a heap block per node), and with "+pool", a pool of the map's own
+// like the one this library's maps keep (support/mapAdapters.h); Boost.Container's maps only as
+// they allocate by default.
 inline std::vector<Kind> studyKinds() {
     std::vector<Kind> kinds;
     mapList::forEachMap([&kinds](auto kind, const char*, const char* label) {
         kinds.push_back(treeKind<decltype(kind)::template Of>(label));
         if constexpr (mapList::isKind<decltype(kind), SPLAVL>) kinds.push_back(hybridKind(101, 40));
     });
+    forEachDropInMap([&kinds](auto kind, const char* label) {
+        using DropIn = decltype(kind);
+        kinds.push_back(dropInKind<DropIn>(label));
+        if constexpr (std::is_same_v<DropIn, StandardKind<twinscan::splavl_map>>)
+            kinds.push_back(
+                dropInKind<DropIn>("splavl_map(101,40)", twinscan::splavl_tuning{101, 40}));
+    });
     std::vector<Kind> peers = {
         peerKind<StdMapOf>("std::map"),
         peerKind<PooledStdMapOf>("std::map+pool"),
 #ifdef TWINSCAN_HAVE_BOOST
+        peerKind<BoostAvlMapOf>("boost::container::map<avl>"),
+        peerKind<BoostSplayMapOf>("boost::container::map<splay>"),
         peerKind<BoostAvlSetOf>("boost::avl_set"),
         peerKind<PooledBoostAvlSetOf>("boost::avl_set+pool"),
         peerKind<BoostSplaySetOf>("boost::splay_set"),

@@ -36,6 +36,10 @@ std::string printed(double value, const char* format) {
     return text;
 }
 
+// A text without arguments is written as it is, not read as a format.
+void print(table::OutputFile& out, const char* text) {
+    out.write(text);
+}
 template <typename... Arguments>
 void print(table::OutputFile& out, const char* format, Arguments... arguments) {
     int size = std::snprintf(nullptr, 0, format, arguments...);

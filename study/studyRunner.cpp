@@ -64,10 +64,10 @@ constexpr bool countingBuild() {
 
 const uint64_t seed = 20261220;
 
-// The maps an ablation build times: every map of this library, and the reference peer, which
-// no switch changes.
+// The maps an ablation build times: every map of this library but the drop-in ones (whose engine
+// is their own maps'), and the reference peer, which no switch changes.
 bool ablated(const Kind& kind) {
-    return kind.library || kind.name == referencePeer();
+    return (kind.library && !kind.dropIn) || kind.name == referencePeer();
 }
 
 // The kinds this build runs: every kind in the full build and the counting build; in an ablation

@@ -15,7 +15,7 @@ namespace {
 const std::uint64_t seed = 20270102;
 
 // A map of this library whose rule takes a parameter at construction.
-template <template <typename, typename> class Tree, typename Parameter>
+template <template <typename...> class Tree, typename Parameter>
 Kind parameterised(const std::string& name, Parameter parameter) {
     return {name,
             [=] { return new Tree<int, int>(parameter); },

@@ -52,7 +52,8 @@ TEST(StudyPaths, EveryMapEndsAnIntegerCellInTheSameShapeWithCountedAndPlainKeys)
         workload::dynamicMix(n, true, 17), workload::churnOfHotKeys(n, 18),
     };
     for (const Kind& kind : studyKinds()) {
-        if (!kind.library) continue;  // the peers offer no pre-order walk
+        // The peers, and the drop-in maps behind their adapters, offer no pre-order walk.
+        if (!kind.library || kind.dropIn) continue;
         for (const IntWorkload& steps : workloads) {
             SCOPED_TRACE(kind.name + ", " + steps.name);
             std::unique_ptr<BST<int, int>> plain(kind.ints());
@@ -74,7 +75,7 @@ TEST(StudyPaths, EveryMapEndsATextCellInTheSameShapeWithCountedAndPlainKeys) {
         words.push_back("w" + std::to_string((i * 7919) % 613) + (i % 3 ? "" : "-long-tail"));
     const std::string text = workload::vocabularyText(words, words.size(), false, false, 5);
     for (const Kind& kind : studyKinds()) {
-        if (!kind.library) continue;
+        if (!kind.library || kind.dropIn) continue;
         SCOPED_TRACE(kind.name);
         PlainLoggingView plain(kind.texts(), nullptr, nullptr);
         CountingView counted(kind.countedTexts(), nullptr, nullptr);

@@ -1,10 +1,11 @@
 #ifndef MAPADAPTERS_H
 #define MAPADAPTERS_H
 
-// Ordered maps from the standard library and other libraries behind this library's map interface,
-// BST<K, int>, so that every kind in the benchmarks pays the same virtual calls. They offer what
-// the workloads use; the shape traversals, which only a tree of this library defines, they do not
-// offer, and they keep no height (getHeight reports 0).
+// Ordered maps from the standard library and other libraries, and this library's drop-in
+// std::maps (map.h), behind this library's map interface, BST<K, int>, so that every kind in the
+// benchmarks pays the same virtual calls. They offer what the workloads use; the shape traversals,
+// which only a tree of this library defines, they do not offer, and they keep no height
+// (getHeight reports 0).
 
 #include <algorithm>
 #include <cstddef>
@@ -19,10 +20,14 @@
 #include <utility>
 #include <vector>
 
+#include <twinscan/map.h>
+
 #include "BST.h"
 #include "library/arrayQueue.h"
 
 #ifdef TWINSCAN_HAVE_BOOST
+#include <boost/container/map.hpp>
+#include <boost/container/options.hpp>
 #include <boost/intrusive/avl_set.hpp>
 #include <boost/intrusive/splay_set.hpp>
 #endif
@@ -167,6 +172,12 @@ class Adapter : public BST<typename Store::Key, int> {
 public:
     using K = typename Store::Key;
 
+    Adapter() = default;
+    // A store made with settings of its map, such as a drop-in map's tuning.
+    template <typename Settings,
+              typename = std::enable_if_t<!std::is_base_of_v<Adapter, std::decay_t<Settings>>>>
+    explicit Adapter(const Settings& settings) : store(settings) {}
+
     int getSize() override { return static_cast<int>(store.size()); }
     bool isEmpty() override { return store.size() == 0; }
     int getHeight() override { return 0; }
@@ -211,11 +222,17 @@ private:
     }
 };
 
-// std::map and absl::btree_map share their interface.
+// std::map, absl::btree_map, boost::container::map and this library's drop-in maps share their
+// interface.
 template <typename Map>
 class StandardStore {
 public:
     using Key = typename Map::key_type;
+
+    StandardStore() = default;
+    template <typename Settings, typename = std::enable_if_t<
+                                     !std::is_base_of_v<StandardStore, std::decay_t<Settings>>>>
+    explicit StandardStore(const Settings& settings) : entries(settings) {}
 
     size_t size() const { return entries.size(); }
     bool empty() const { return entries.empty(); }
@@ -243,6 +260,60 @@ using StdMapAdapter = StdMapOf<std::string>;
 template <typename K>
 using PooledStdMapOf =
     Adapter<StandardStore<std::map<K, int, std::less<K>, PoolAllocator<std::pair<const K, int>>>>>;
+
+// This library's drop-in std::maps (map.h), in the order of their own maps in mapList.h, each
+// with its own map's default settings: X(Map, label), `label` the name the tables show for it
+// default-constructed, its settings in brackets as its own map's label has them.
+#define TWINSCAN_DROP_IN_MAPS(X)                                \
+    X(avl_map, "avl_map")                                       \
+    X(move_to_root_map, "move_to_root_map")                     \
+    X(splavl_map, "splavl_map(1,1)")                            \
+    X(bottom_up_splay_map, "bottom_up_splay_map")               \
+    X(top_down_splay_map, "top_down_splay_map")                 \
+    X(semi_splay_map, "semi_splay_map")                         \
+    X(intermittent_splay_map, "intermittent_splay_map(2)")      \
+    X(conditional_splay_map, "conditional_splay_map(16)")       \
+    X(randomized_splay_map, "randomized_splay_map(0.5)")
+
+// One map of the standard interface as a kind of the benchmarks: `Map<K, V>` the map itself,
+// `Of<K>` it behind BST<K, int>.
+template <template <typename...> class StandardMap>
+struct StandardKind {
+    template <typename K, typename V>
+    using Map = StandardMap<K, V>;
+    template <typename K>
+    using Of = Adapter<StandardStore<StandardMap<K, int>>>;
+};
+
+// Calls `visit(StandardKind<twinscan::Map>{}, label)` for every drop-in map, in the list's order.
+#define TWINSCAN_VISIT_DROP_IN(Map, label) visit(StandardKind<twinscan::Map>{}, label);
+template <typename Visit>
+void forEachDropInMap(Visit&& visit) {
+    TWINSCAN_DROP_IN_MAPS(TWINSCAN_VISIT_DROP_IN)
+}
+#undef TWINSCAN_VISIT_DROP_IN
+
+#ifdef TWINSCAN_HAVE_BOOST
+// Boost.Container's map over one of its balanced trees (the red-black tree is its default):
+// the AVL tree, labelled "boost::container::map<avl>", and the splay tree,
+// "boost::container::map<splay>".
+template <boost::container::tree_type_enum Tree>
+struct BoostContainerTree {
+    using Options =
+        typename boost::container::tree_assoc_options<boost::container::tree_type<Tree>>::type;
+    template <typename K, typename V>
+    using Map = boost::container::map<K, V, std::less<K>, void, Options>;
+};
+template <typename K, typename V>
+using BoostAvlMap = BoostContainerTree<boost::container::avl_tree>::Map<K, V>;
+template <typename K, typename V>
+using BoostSplayMap = BoostContainerTree<boost::container::splay_tree>::Map<K, V>;
+template <typename K>
+using BoostAvlMapOf = StandardKind<BoostAvlMap>::Of<K>;
+template <typename K>
+using BoostSplayMapOf = StandardKind<BoostSplayMap>::Of<K>;
+#endif
+
 #ifdef TWINSCAN_HAVE_ABSL
 template <typename K>
 using AbslBtreeOf = Adapter<StandardStore<absl::btree_map<K, int>>>;
