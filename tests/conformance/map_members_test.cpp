@@ -748,7 +748,13 @@ TYPED_TEST(MapMembers, ComparisonOperators) {
 #if __cplusplus >= 202002L
         if constexpr (hasThreeWayComparison<TypeParam>()) {
             auto three = left <=> right;
-            static_assert(std::is_same_v<decltype(three), std::strong_ordering>);
+            // The order of the entries' <=>, or weak_ordering by their < where a standard library
+            // gives them none (libc++ 14's std::pair): the standard's synth-three-way-result.
+            using Entry = typename Map::value_type;
+            using Expected = std::conditional_t<std::three_way_comparable<Entry>,
+                                                std::compare_three_way_result<Entry>,
+                                                std::type_identity<std::weak_ordering>>;
+            static_assert(std::is_same_v<decltype(three), typename Expected::type>);
             EXPECT_EQ(three < 0, c.order < 0);
             EXPECT_EQ(three == 0, c.order == 0);
             EXPECT_EQ(three > 0, c.order > 0);
