@@ -42,15 +42,17 @@ typename SplayTree<K, V, Compare>::SearchEnd SplayTree<K, V, Compare>::lookUp(co
         return twinscan::detail::searchToEnd(this->top(), key);
     } else {
         Node* found = twinscan::detail::locate(&this->rootForChange(), key, this->path);
-        return {found, this->path.depth()};
+        return {found, this->path.depth(), 0};
     }
 }
 
 template <typename K, typename V, typename Compare>
 void SplayTree<K, V, Compare>::liftFound(const K& key, const SearchEnd& found) {
     if constexpr (liftsFromTheTop) {
-        twinscan::detail::moveToRootFromTop(this->rootForChange(), found.found, found.depth,
-                                            Sought(key));
+        Node*& top = this->rootForChange();
+        twinscan::detail::passSides(found.depth, found.sides, Sought(key), [&](auto sides) {
+            twinscan::detail::moveToRootFromTop(top, found.found, found.depth, sides);
+        });
     } else {
         (void)key;
         liftToTop(found.found);

@@ -53,11 +53,11 @@ private:
     using Sought = twinscan::detail::SearchKey<K, twinscan::detail::KeyOrder<K, Compare>>;
     using SearchEnd = twinscan::detail::SearchEnd<Node>;
 
-    // Whether find, update and contains search without recording their path and then lift a
-    // found node in a pass of their own from the top (moveToRootFromTop): for keys whose
-    // comparison cannot throw, as that pass compares the path's keys a second time (in cache, and
-    // at less cost than recording the path). Otherwise they record the path and lift along it,
-    // comparing once.
+    // Whether find, update and contains search without recording their path, noting only the
+    // side of each level, and then lift a found node in a pass of their own from the top
+    // (moveToRootFromTop) that takes the levels' sides from those notes: for keys whose comparison
+    // cannot throw, as past 64 levels that pass compares the path's keys a second time.
+    // Otherwise they record the path and lift along it, comparing once.
     static constexpr bool liftsFromTheTop = Sought::neverThrows;
 
     void insertInSubtree(K&& key, V&& value);

@@ -16,6 +16,9 @@
 // was.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -176,6 +179,111 @@ Node* findNode(Node* current, const K& key) {
         current = order < 0 ? current->left : current->right;
     }
     return nullptr;
+}
+
+// Where a search for a key ends, and how deep: the node holding the key (null when absent), the
+// depth of that node, or of the empty place where the key would hang (0: the top), and the sides
+// the search went on, a bit a level (NotedSides). Found by a descent that records nothing in
+// memory and changes nothing, for the lookups that restructure in a pass of their own from the top
+// (../rules/moveToRoot.h).
+template <typename Node>
+struct SearchEnd {
+    Node* found;
+    int depth;
+    std::uint64_t sides;
+};
+
+template <typename Node, typename K, typename Order = typename Node::Order>
+SearchEnd<Node> searchToEnd(Node* current, const K& key) {
+    SearchKey<K, Order> sought(key);
+    int depth = 0;
+    std::uint64_t sides = 0;
+    // The bit of the level; it leaves the word after 64 levels, which are all that is noted (a
+    // pass over more compares instead: passSides).
+    std::uint64_t bit = 1;
+    while (current != nullptr) {
+        prefetchChildren(current);
+        int order = sought.orderAt(current);
+        if (order == 0) break;
+        bool right = order > 0;
+        sides |= right ? bit : 0;
+        bit <<= 1;
+        current = right ? current->right : current->left;
+        ++depth;
+    }
+    return {current, depth, sides};
+}
+
+// How a pass down from the top learns the side of each level it restructures, the top's first:
+// from the bits that its search noted (`NotedSides`), for paths of up to 64 levels, or else by
+// comparing the key again (`ComparedSides`). The noted sides are in a register before the pass
+// starts, so that a level's branch on its side is settled at once, instead of after the loads of
+// the node's key and the comparison; a pass that compares must check that it follows the
+// search's path (`follow`, `arrive`), since a comparison that is not a function of its keys can
+// send it elsewhere (stopOnChangedOrder).
+class NotedSides {
+public:
+    explicit NotedSides(std::uint64_t bits) : bits(bits) {}
+    template <typename Node>
+    Side at(const Node*) {
+        Side side = (bits & 1) != 0 ? Side::right : Side::left;
+        bits >>= 1;
+        return side;
+    }
+    template <typename Node>
+    void follow(const Node*) const {}
+    template <typename Node>
+    void arrive(const Node*, const Node*) const {}
+
+private:
+    std::uint64_t bits;
+};
+
+// Stops the program when a pass down from the top has not followed the search it repeats: the
+// comparison gave another order for the same keys the second time, which a comparison must never
+// do. The pass has relinked the nodes it went through by then, so there is no map left to return
+// to; going on would hang the split trees around the wrong node and close a cycle.
+[[noreturn]] inline void stopOnChangedOrder() {
+    std::fputs(
+        "twinscan: a key compared differently the second time; a map's comparison must give "
+        "the same order for the same keys\n",
+        stderr);
+    std::abort();
+}
+
+// The sides from comparing the key again, with the checks that the pass follows the search.
+template <typename Sought>
+class ComparedSides {
+public:
+    explicit ComparedSides(const Sought& sought) : sought(sought) {}
+    template <typename Node>
+    Side at(const Node* node) const {
+        static_assert(noexcept(sought.orderAt(node)), "the pass down compares without throwing");
+        return sought.orderAt(node) < 0 ? Side::left : Side::right;
+    }
+    // The node the pass goes on to, which a changed order can leave empty.
+    template <typename Node>
+    void follow(const Node* node) const {
+        if (node == nullptr) stopOnChangedOrder();
+    }
+    // The node the pass ends at, which must be the one the search reached.
+    template <typename Node>
+    void arrive(const Node* node, const Node* target) const {
+        if (node != target) stopOnChangedOrder();
+    }
+
+private:
+    const Sought& sought;
+};
+
+// Runs `pass(sides)` with the sides that a search of `depth` levels noted in `bits`, or, past 64
+// levels, with the comparison of `sought`.
+template <typename Sought, typename Pass>
+void passSides(int depth, std::uint64_t bits, const Sought& sought, Pass pass) {
+    if (depth <= 64)
+        pass(NotedSides(bits));
+    else
+        pass(ComparedSides<Sought>(sought));
 }
 
 // Continues a path from the node at `*link`, which has a right child, down to its in-order

@@ -246,8 +246,11 @@ public:
         using Sought = SearchKey<Q, typename Tree::Order>;
         if constexpr (Sought::neverThrows) {
             SearchEnd<Node> end = searchToEnd<Node, Q, typename Tree::Order>(tree.root(), key);
-            if (end.found != nullptr)
-                moveToRootFromTop(tree.root(), end.found, end.depth, Sought(key));
+            if (end.found != nullptr) {
+                Node*& top = tree.root();
+                passSides(end.depth, end.sides, Sought(key),
+                          [&](auto sides) { moveToRootFromTop(top, end.found, end.depth, sides); });
+            }
             return end.found;
         } else {
             auto* found = tree.locateKey(key);

@@ -14,8 +14,6 @@
 */
 
 #include <cassert>
-#include <cstdio>
-#include <cstdlib>
 
 #include "../core/keyOrder.h"
 #include "../core/nodeLinks.h"
@@ -24,30 +22,6 @@
 #include "../core/treePath.h"
 
 namespace twinscan::detail {
-
-// Where a search for a key ends, and how deep: the node holding the key (null when absent) and
-// the depth of that node, or of the empty place where the key would hang (0: the top). Found by a
-// descent that records nothing and changes nothing, for the lookups that restructure in a pass of
-// their own from the top (moveToRoot.h).
-template <typename Node>
-struct SearchEnd {
-    Node* found;
-    int depth;
-};
-
-template <typename Node, typename K, typename Order = typename Node::Order>
-SearchEnd<Node> searchToEnd(Node* current, const K& key) {
-    SearchKey<K, Order> sought(key);
-    int depth = 0;
-    while (current != nullptr) {
-        prefetchChildren(current);
-        int order = sought.orderAt(current);
-        if (order == 0) break;
-        current = order < 0 ? current->left : current->right;
-        ++depth;
-    }
-    return {current, depth};
-}
 
 // The nodes that a pass down from the top takes off the search path of a node bound for the top
 // (the target), on two trees: those smaller than the target, each hung as the right child of the
@@ -162,43 +136,27 @@ void moveToRoot(TreePath<Node>& path, const Node* found, Upkeep upkeep) {
     carried.arrived(target);
 }
 
-// Stops the program when a pass down from the top has not followed the search it repeats: the
-// comparison gave another order for the same keys the second time, which a comparison must never
-// do. The pass has relinked the nodes it went through by then, so there is no map left to return
-// to; going on would hang the split trees around the wrong node and close a cycle.
-[[noreturn]] inline void stopOnChangedOrder() {
-    std::fputs(
-        "twinscan: a key compared differently the second time; a map's comparison must give "
-        "the same order for the same keys\n",
-        stderr);
-    std::abort();
-}
-
 // The same shapes in one pass down from the top, for a node whose depth a search has found
 // (searchToEnd), with no recorded path. Lifting a node by single rotations leaves above it exactly
 // its search path split by key: the nodes smaller than it, in the order of the path, each the right
 // child of the one before, and the larger ones each the left child of the one before, every node
 // keeping its subtree off the path; the lifted node's own subtrees hang at the two open ends
-// (SplitTrees). `sought` is the lifted node's key, asked of each of the `depth` nodes above
-// `target`; its comparison must not throw, as the caller's search has compared the same keys
-// already. For the rules that keep nothing but links: a height, where the node has one, is left as
-// it was.
-// The pass must come to `target` by the search's path; a comparison that is not a function of its
-// keys can send it another way, and then the program stops (stopOnChangedOrder) before the split
-// trees are joined. (Declared inline, as a lookup's call of it would cost more than the check:
-// with the check it is larger than what compilers inline unasked.)
-template <typename Node, typename Sought>
-inline void moveToRootFromTop(Node*& top, Node* target, int depth, const Sought& sought) {
-    static_assert(noexcept(sought.orderAt(top)), "the pass down compares without throwing");
-    if (target == top) return;
+// (SplitTrees). `sides` gives the side of each of the `depth` levels above `target` (NotedSides,
+// ComparedSides: ../core/treePath.h). For the rules that keep nothing but links: a height, where
+// the node has one, is left as it was.
+// A pass that compares must come to `target` by the search's path; a comparison that is not a
+// function of its keys can send it another way, and then the program stops (stopOnChangedOrder)
+// before the split trees are joined. (Declared inline, as a lookup's call of it would cost more
+// than the check: with the check it is larger than what compilers inline unasked.)
+template <typename Node, typename Sides>
+inline void moveToRootFromTop(Node*& top, Node* target, int depth, Sides sides) {
+    if (depth == 0) return;
     SplitTrees<Node> trees(target);
     takePlaceOf(target, top);  // before the pass hangs the old top below it
-    // The walk stops at the target, which only the search's own path leads to, so that it has
-    // then taken the search's `depth` steps; a walk sent elsewhere cannot reach it, and ends at
-    // an empty place instead.
-    for (Node* node = top; node != target;) {
-        if (node == nullptr) stopOnChangedOrder();
-        if (sought.orderAt(node) < 0) {
+    Node* node = top;
+    for (int level = 0; level < depth; ++level) {
+        sides.follow(node);
+        if (sides.at(node) == Side::left) {
             trees.template hang<Side::left>(node);
             node = node->left;
         } else {
@@ -206,6 +164,7 @@ inline void moveToRootFromTop(Node*& top, Node* target, int depth, const Sought&
             node = node->right;
         }
     }
+    sides.arrive(node, target);
     countRotations(static_cast<unsigned long long>(depth));
     trees.join(top);
 }

@@ -20,6 +20,7 @@
 
 #include "SplayTree.h"
 #include "detail/rules/bottomUpSplaying.h"
+#include "detail/rules/moveToRoot.h"
 #include "models/randomBytes.h"
 #include "models/scenarios.h"
 #include "splaying/BottomUpSplayTree.h"
@@ -583,6 +584,51 @@ TEST(SplayingMaps, BothBottomUpSplayLoopsMakeTheSameShapes) {
     EXPECT_GE(deepest, 10);  // the random trees reach odd and even depths well past the top
 }
 
+// The move-to-root tree's lookups lift a found node in one pass from the top, taking each level's
+// side from the bits the search noted or, past 64 levels, from comparing again (moveToRoot.h).
+// Both ways must give the tree that lifting along the recorded path gives: for random trees, and
+// for paths of up to 150 levels, where the noted sides run out, from every node at every depth.
+TEST(SplayingMaps, LiftingFromTheTopMakesTheShapesOfThePath) {
+    using Sought = engine::SearchKey<int, engine::KeyOrder<int>>;
+    using Compared = engine::ComparedSides<Sought>;
+    std::mt19937 random(1985);
+    int deepest = 0;
+    for (int size : {1, 2, 3, 7, 20, 64, 65, 66, 150, 200}) {
+        for (int trial = 0; trial < 6; ++trial) {
+            std::vector<int> keys(static_cast<size_t>(size));
+            std::iota(keys.begin(), keys.end(), 0);
+            // The last trial makes a path as deep as the tree has nodes: the largest key at the
+            // top, then the others ascending, so that the path goes left once and then right all
+            // the way; the others shuffle the keys.
+            if (trial < 5)
+                std::shuffle(keys.begin(), keys.end(), random);
+            else
+                std::rotate(keys.begin(), keys.end() - 1, keys.end());
+            for (int sought = 0; sought < size; ++sought) {
+                HandBuiltTree alongPath(keys), noted(keys), compared(keys);
+                engine::TreePath<LinkNode> path;
+                LinkNode* found = engine::locate(&alongPath.root, sought, path);
+                engine::SearchEnd<LinkNode> end = engine::searchToEnd(noted.root, sought);
+                engine::SearchEnd<LinkNode> again = engine::searchToEnd(compared.root, sought);
+                ASSERT_EQ(end.depth, path.depth());
+                deepest = std::max(deepest, end.depth);
+                engine::moveToRoot(path, found, engine::LinksOnly{});
+                const Sought key(sought);
+                engine::passSides(end.depth, end.sides, key, [&](auto sides) {
+                    engine::moveToRootFromTop(noted.root, end.found, end.depth, sides);
+                });
+                engine::moveToRootFromTop(compared.root, again.found, again.depth, Compared(key));
+                ASSERT_EQ(noted.root->key, sought);
+                ASSERT_EQ(alongPath.preOrder(), noted.preOrder())
+                    << "size " << size << ", trial " << trial << ", key " << sought;
+                ASSERT_EQ(alongPath.preOrder(), compared.preOrder())
+                    << "size " << size << ", trial " << trial << ", key " << sought;
+            }
+        }
+    }
+    EXPECT_GE(deepest, 149);
+}
+
 TEST(SplayingMaps, RootKeyOfAnEmptyMapIsAnError) {
     BottomUpSplayTree<int, int> bottomUp;
     TopDownSplayTree<int, int> topDown;
@@ -615,8 +661,8 @@ TEST(SplayingMaps, RootKeyOfAnEmptyMapIsAnError) {
 
 // While `tossing`, tosses a coin (a seeded generator, in a static as a comparator holds no state)
 // instead of comparing. That breaks the rules of an order, so what the maps answer is undefined,
-// but their structure must stay a tree. It cannot throw, so SplayTree lifts from the top,
-// comparing a second time, and TopDownSplayTree splays in one pass.
+// but their structure must stay a tree. It cannot throw, so SplayTree lifts from the top, by the
+// sides its search noted, and TopDownSplayTree splays in one pass.
 struct CoinOrder {
     static inline bool tossing = false;
     static inline std::uint64_t state = 0;
@@ -661,6 +707,7 @@ std::string faultAfterCoinLookups(Map& map) {
 }
 
 TEST(CoinComparison, TheSplayingMapsKeepTheirStructure) {
+    SplayTree<int, int, CoinOrder> moveToRoot;
     BottomUpSplayTree<int, int, CoinOrder> bottomUp;
     TopDownSplayTree<int, int, CoinOrder> topDown;
     SemiSplayTree<int, int, CoinOrder> semi;
@@ -668,6 +715,7 @@ TEST(CoinComparison, TheSplayingMapsKeepTheirStructure) {
     ConditionalSplayTree<int, int, CoinOrder> conditional(1);
     RandomizedSplayTree<int, int, CoinOrder> randomized(0.5);
     static_assert(TopDownSplayTree<int, int, CoinOrder>::splaysInOnePass);
+    EXPECT_EQ(faultAfterCoinLookups(moveToRoot), "") << "SplayTree";
     EXPECT_EQ(faultAfterCoinLookups(bottomUp), "") << "BottomUpSplayTree";
     EXPECT_EQ(faultAfterCoinLookups(topDown), "") << "TopDownSplayTree";
     EXPECT_EQ(faultAfterCoinLookups(semi), "") << "SemiSplayTree";
@@ -676,24 +724,29 @@ TEST(CoinComparison, TheSplayingMapsKeepTheirStructure) {
     EXPECT_EQ(faultAfterCoinLookups(randomized), "") << "RandomizedSplayTree";
 }
 
-// The coin's lookups on a SplayTree. Should they get through, or break the structure, the program
-// ends at once with success, which a death test counts as a failure (a broken tree could not even
-// be taken down).
-void runCoinLookupsOnASplayTree() {
-    SplayTree<int, int, CoinOrder> map;
-    std::fprintf(stderr, "the run ended: %s\n", faultAfterCoinLookups(map).c_str());
-    std::_Exit(0);
+// The lift from the top that compares again (past 64 levels) must come to the node the search
+// found, or stop the program: a comparison that answers the other way the second time sends it
+// off the path, and it stops with a message before the tree breaks.
+struct ReversedSought {
+    int key;
+    int orderAt(const LinkNode* node) const noexcept { return node->key < key ? -1 : 1; }
+};
+
+template <typename Pass>
+void passWithReversedOrder(Pass pass) {
+    HandBuiltTree tree({50, 20, 80, 10, 30, 70, 90, 25, 35, 33});
+    engine::SearchEnd<LinkNode> end = engine::searchToEnd(tree.root, 33);
+    ReversedSought reversed{33};
+    pass(tree.root, end.found, end.depth, engine::ComparedSides<ReversedSought>(reversed));
+    std::_Exit(0);  // a pass that finished has broken the tree or followed a wrong path
 }
 
-// SplayTree's lookups compare the path's keys twice, once searching and once lifting the found
-// node from the top; when the coin sends the lift another way, it cannot finish without breaking
-// the tree, and the program stops with a message instead. The coin is bound to do so within the
-// run.
-TEST(CoinComparisonDeathTest, SplayTreeStopsTheProgramBeforeItsStructureBreaks) {
-    EXPECT_DEATH(
-        runCoinLookupsOnASplayTree(),
+TEST(ComparedPassDeathTest, TheLiftFromTheTopStopsWhenTheSecondComparisonDisagrees) {
+    const char* stop =
         "twinscan: a key compared differently the second time; a map's comparison must give "
-        "the same order for the same keys");
+        "the same order for the same keys";
+    using Sides = engine::ComparedSides<ReversedSought>;
+    EXPECT_DEATH(passWithReversedOrder(engine::moveToRootFromTop<LinkNode, Sides>), stop);
 }
 
 }  // namespace
