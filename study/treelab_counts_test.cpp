@@ -22,13 +22,14 @@ TEST(StudyCounts, AHitRotatesItsNodeUpOncePerLevelUnderFullSplaying) {
     // rotation a level: both for move-to-root and for bottom-up splaying, which fuses none of
     // them. Bottom-up splaying lifts it along the path it recorded; move-to-root, for keys whose
     // comparison cannot throw (the timed keys', and so the counting keys'), lifts it from the top
-    // in a second descent that compares once more at each of the d levels.
+    // in a second descent that follows the sides its search noted and compares nothing (for the
+    // first 64 levels, which these trees do not pass).
     struct Case {
         Kind kind;
         long comparisonsPerRotation;  // beyond the d + 1 of the search
     };
     IntCell cell(workload::uniformHits(2000, 5), 2000);
-    for (const Case& c : {Case{treeKind<SplayTree>("SplayTree"), 2},
+    for (const Case& c : {Case{treeKind<SplayTree>("SplayTree"), 1},
                           Case{treeKind<BottomUpSplayTree>("BottomUpSplayTree"), 1}}) {
         SCOPED_TRACE(c.kind.name);
         CheckedRun run = cell.checkedRun(c.kind, 0);
