@@ -223,7 +223,7 @@ SearchEnd<Node> searchToEnd(Node* current, const K& key) {
 // send it elsewhere (stopOnChangedOrder).
 class NotedSides {
 public:
-    explicit NotedSides(std::uint64_t bits) : bits(bits) {}
+    explicit NotedSides(std::uint64_t noted) : bits(noted) {}
     template <typename Node>
     Side at(const Node*) {
         Side side = (bits & 1) != 0 ? Side::right : Side::left;
@@ -255,7 +255,7 @@ private:
 template <typename Sought>
 class ComparedSides {
 public:
-    explicit ComparedSides(const Sought& sought) : sought(sought) {}
+    explicit ComparedSides(const Sought& key) : sought(key) {}
     template <typename Node>
     Side at(const Node* node) const {
         static_assert(noexcept(sought.orderAt(node)), "the pass down compares without throwing");
