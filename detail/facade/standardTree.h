@@ -442,7 +442,7 @@ public:
         auto x = a.begin();
         auto y = b.begin();
         for (; x != a.end() && y != b.end(); ++x, ++y)
-            if (Result order = threeWay(*x, *y); order != 0) return order;
+            if (Result entries = threeWay(*x, *y); entries != 0) return entries;
         Result byLength = (x != a.end()) <=> (y != b.end());
         return byLength;
     }
