@@ -63,6 +63,8 @@ namespace trace_format {
 
 inline constexpr const char* formatName = "twinscan-trace";
 inline constexpr int formatVersion = 1;
+// The line that ends a trace's set-up: a replay makes the calls before it without timing them.
+inline constexpr const char* timedMark = "timed";
 
 // The longest text a key of `bytes` bytes is written as, quotes included.
 inline std::size_t textBound(std::size_t bytes) {
@@ -187,6 +189,12 @@ public:
     void endLine() {
         put('\n');
         ++calls;
+        if (static_cast<std::size_t>(at - buffer.get()) >= drainAt) drain();
+    }
+    // The line between the set-up and the calls to time (`timed`), which is not a call.
+    void markTimed() {
+        put(timedMark);
+        put('\n');
         if (static_cast<std::size_t>(at - buffer.get()) >= drainAt) drain();
     }
     // A line that could not be made (memory ran out while it was written): the trace now lacks a
@@ -404,6 +412,23 @@ public:
         state->recording = false;
         state->writer.close();
     }
+    // Marks the calls so far as the program's set-up (a `timed` line): a replay makes them before
+    // it starts its clock and times the calls after the mark only. Once per trace: a second mark
+    // throws std::logic_error. A trace whose mark no call follows has nothing to time, and a
+    // replay refuses it.
+    void begin_timed_phase() {
+        State& s = *state;
+        if (s.timedPhase)
+            throw std::logic_error("twinscan::recording_map: the timed phase has begun already");
+        s.beginCall();
+        s.timedPhase = true;
+        if (!s.recording) return;
+        try {
+            s.writer.markTimed();
+        } catch (...) {
+            s.writer.lineLost();
+        }
+    }
 
     // Insertions: a key already present keeps its value. Each is one `insert` line.
     std::pair<iterator, bool> insert(const value_type& entry) {
@@ -566,6 +591,7 @@ private:
         Map map;
         trace_format::TraceWriter writer;
         bool recording = true;
+        bool timedPhase = false;  // begin_timed_phase has marked the trace
         // The walk under way: where it started, its steps (negative: backwards), where it is.
         bool walking = false;
         enum { fromFirst, fromEnd, fromKey } start = fromFirst;

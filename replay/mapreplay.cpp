@@ -12,8 +12,10 @@
 // The method is the workload study's: every map checked first, in this process; then P worker
 // processes, each pinned to a core of its own and started at once, each replaying the trace on
 // every map R times, the maps in a new random order each round, reporting each round's time
-// through a pipe; the ratios of a round's times are taken within the round, and their medians
-// get bootstrap 95% intervals that draw processes and then rounds (study/studyStats.h). The
+// through a pipe. A ratio of two maps is taken within each round; each process counts once, by
+// its median round, and the figure is the geometric mean of the processes' medians with a 95%
+// interval over processes (Student's t on their logs, study/studyStats.h), as the study's tables
+// give it. A trace's set-up, the calls before its `timed` line, is made but not timed. The
 // comparisons, rotations and link writes come from the counting build, mapreplay-counts, run
 // beside this program with --counts (it prints one line per map); a build without it reports
 // none.
@@ -55,7 +57,7 @@ const char* const usage =
 
 struct Options {
     std::string trace, chart;
-    int processes = 3, rounds = 5;
+    int processes = 8, rounds = 3;  // the workload study's
     bool quick = false;
     bool countsOnly = false;  // the counting build's one mode
 };
@@ -109,8 +111,8 @@ Options parseOptions(int argc, char** argv) {
     }
     if (options.trace.empty()) exitWith(2, std::string("no trace named\n") + usage);
     if (options.quick) {
-        if (!processesGiven) options.processes = 2;
-        if (!roundsGiven) options.rounds = 3;
+        if (!processesGiven) options.processes = 4;
+        if (!roundsGiven) options.rounds = 2;
     }
     return options;
 }
@@ -198,9 +200,16 @@ void checkChartPlace(const std::string& chart) {
         exitWith(1, "--chart needs gnuplot (Debian package gnuplot-nox), which is not installed");
 }
 
-// Reads the whole trace once, for its faults, before any map runs; returns its key kind and
-// number of calls. Exits with status 2 for a fault.
-std::pair<KeyKind, std::uint64_t> validate(const std::string& path) {
+// What reading the whole trace once tells: its key kind, its calls, and how many of them are the
+// set-up before its `timed` line (0 without one).
+struct TraceFacts {
+    KeyKind keys = KeyKind::integer;
+    std::uint64_t calls = 0, untimed = 0;
+};
+
+// Reads the whole trace once, for its faults, before any map runs. Exits with status 2 for a
+// fault.
+TraceFacts validate(const std::string& path) {
     try {
         KeyKind keys;
         {
@@ -217,16 +226,16 @@ std::pair<KeyKind, std::uint64_t> validate(const std::string& path) {
             while (reader.next(chunk, 1 << 14)) {
             }
         }
-        return {keys, reader.calls()};
+        return {keys, reader.calls(), reader.untimedCalls()};
     } catch (const TraceError& error) {
         std::string where = error.line == 0 ? path : path + ":" + std::to_string(error.line);
         exitWith(2, where + ": " + error.message);
     }
 }
 
-PassResult runKind(const ReplayKind& kind, const std::string& path, KeyKind keys) {
+PassResult runKind(const ReplayKind& kind, const std::string& path, const TraceFacts& trace) {
     try {
-        return kind.run(path, keys);
+        return kind.run(path, trace.keys, trace.untimed);
     } catch (const TraceError& error) {  // read once already; changed since?
         exitWith(2, path + ":" + std::to_string(error.line) + ": " + error.message);
     } catch (const std::exception& error) {
@@ -245,15 +254,15 @@ void reportMismatch(const ReplayKind& kind, const std::string& path, const PassR
     exitWith(1, message);
 }
 
-// The counting build's mode: one line per map, "name calls comparisons rotations linkWrites".
+// The counting build's mode: one line per map, "name calls comparisons rotations linkWrites",
+// of the timed calls.
 [[maybe_unused]] int printCounts(const Options& options) {
-    auto [keys, calls] = validate(options.trace);
-    (void)calls;
+    const TraceFacts trace = validate(options.trace);
     for (const ReplayKind& kind : replay::replayKinds()) {
-        PassResult result = runKind(kind, options.trace, keys);
+        PassResult result = runKind(kind, options.trace, trace);
         if (!result.matched) reportMismatch(kind, options.trace, result);
         std::printf("%s\t%llu\t%llu\t%llu\t%llu\n", kind.name.c_str(),
-                    static_cast<unsigned long long>(result.calls), result.comparisons,
+                    static_cast<unsigned long long>(result.timedCalls), result.comparisons,
                     result.rotations, result.linkWrites);
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
@@ -317,7 +326,7 @@ std::map<std::string, Counts> countsFromCountingBuild(const std::string& trace, 
 
 // One worker: pinned to `core`, `rounds` rounds of every map in a new order each, each round's
 // time of each map written to `out` as a TimedPhase (kind: the map's index; checksum: the round).
-void runWorker(int core, int process, const Options& options, KeyKind keys,
+void runWorker(int core, int process, const Options& options, const TraceFacts& trace,
                const std::vector<ReplayKind>& kinds, int out) {
     cpu_set_t only;
     CPU_ZERO(&only);
@@ -330,7 +339,7 @@ void runWorker(int core, int process, const Options& options, KeyKind keys,
         for (std::size_t i = order.size(); i > 1; --i)
             std::swap(order[i - 1], order[random.below(i)]);
         for (std::size_t index : order) {
-            PassResult result = kinds[index].run(options.trace, keys);
+            PassResult result = kinds[index].run(options.trace, trace.keys, trace.untimed);
             if (!result.matched) _exit(3);
             TimedPhase phase{index, result.seconds, round};
             if (write(out, &phase, sizeof phase) != static_cast<ssize_t>(sizeof phase)) _exit(4);
@@ -341,7 +350,8 @@ void runWorker(int core, int process, const Options& options, KeyKind keys,
 // samples[map][process][round]: seconds.
 using Samples = std::vector<std::vector<std::vector<double>>>;
 
-Samples timeAll(const Options& options, KeyKind keys, const std::vector<ReplayKind>& kinds,
+Samples timeAll(const Options& options, const TraceFacts& trace,
+                const std::vector<ReplayKind>& kinds,
                 const std::vector<int>& cores) {
     int processes = static_cast<int>(cores.size());
     Samples samples(kinds.size(),
@@ -360,7 +370,7 @@ Samples timeAll(const Options& options, KeyKind keys, const std::vector<ReplayKi
             close(ends[0]);
             int status = 0;
             try {
-                runWorker(cores[static_cast<std::size_t>(p)], p, options, keys, kinds, ends[1]);
+                runWorker(cores[static_cast<std::size_t>(p)], p, options, trace, kinds, ends[1]);
             } catch (const std::exception& error) {
                 std::fprintf(stderr, "mapreplay: a timing process failed: %s\n", error.what());
                 status = 1;
@@ -429,16 +439,15 @@ stats::Grouped ratiosWithinRounds(const Samples& samples, std::size_t a, std::si
     return ratios;
 }
 
-// Whether every map was timed once only (one process of one round): then there is no interval.
-bool singleRound = false;
-
+// A ratio with its interval over processes (the study's, studyStats.h), "narrow" where an end
+// lies within 2% of 1; with one process there is no interval, and the ratio stands alone.
 std::string interval(const stats::Estimate& estimate) {
     char text[64];
-    if (singleRound)
+    if (std::isnan(estimate.low))
         std::snprintf(text, sizeof text, "%.2f", estimate.value);
     else
-        std::snprintf(text, sizeof text, "%.2f [%.2f, %.2f]", estimate.value, estimate.low,
-                      estimate.high);
+        std::snprintf(text, sizeof text, "%.2f [%.2f, %.2f]%s", estimate.value, estimate.low,
+                      estimate.high, stats::narrow(estimate) ? " narrow" : "");
     return text;
 }
 
@@ -489,7 +498,7 @@ std::string baseName(const std::string& path) {
 
 [[maybe_unused]] int replayAndReport(const Options& options) {
     if (!options.chart.empty()) checkChartPlace(options.chart);
-    auto [keys, calls] = validate(options.trace);
+    const TraceFacts trace = validate(options.trace);
     std::vector<ReplayKind> kinds = replay::replayKinds();
 
     // Every map checked call by call, and its memory measured, before anything is timed.
@@ -497,7 +506,7 @@ std::string baseName(const std::string& path) {
     std::vector<PassResult> checked;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         progress.say("checking %s (%zu of %zu)", kinds[i].name.c_str(), i + 1, kinds.size());
-        PassResult result = runKind(kinds[i], options.trace, keys);
+        PassResult result = runKind(kinds[i], options.trace, trace);
         if (!result.matched) reportMismatch(kinds[i], options.trace, result);
         checked.push_back(result);
     }
@@ -506,8 +515,8 @@ std::string baseName(const std::string& path) {
 
     std::vector<int> cores = workerCores(options.processes);
     if (cores.empty()) cores.push_back(0);
-    Samples samples = timeAll(options, keys, kinds, cores);
-    singleRound = cores.size() * static_cast<std::size_t>(options.rounds) < 2;
+    Samples samples = timeAll(options, trace, kinds, cores);
+    const bool oneProcess = cores.size() < 2;
 
     // The fastest by median time, then every ratio within rounds.
     std::vector<double> medians;
@@ -519,24 +528,31 @@ std::string baseName(const std::string& path) {
     std::size_t fastest = bySpeed[0], reference = 0;  // std::map is first in the list
     std::vector<stats::Estimate> toFastest(kinds.size()), toStdMap(kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        toFastest[i] = stats::medianWithInterval(ratiosWithinRounds(samples, i, fastest), 1000 + i);
-        toStdMap[i] =
-            stats::medianWithInterval(ratiosWithinRounds(samples, i, reference), 2000 + i);
+        toFastest[i] = stats::processInterval(ratiosWithinRounds(samples, i, fastest));
+        toStdMap[i] = stats::processInterval(ratiosWithinRounds(samples, i, reference));
     }
 
     std::string report;
     char line[512];
+    const std::uint64_t timedCalls = trace.calls - trace.untimed;
+    std::string setUp;
+    if (trace.untimed > 0)
+        setUp = " (the first " + std::to_string(trace.untimed) +
+                " the set-up before its `timed` line, made untimed: " +
+                std::to_string(timedCalls) + " timed)";
     std::snprintf(line, sizeof line,
-                  "mapreplay: %s: %llu calls on %s keys, %lld entries at the end\n",
-                  options.trace.c_str(), static_cast<unsigned long long>(calls),
-                  keys == KeyKind::integer ? "integer" : "text", checked[0].entries);
+                  "mapreplay: %s: %llu calls%s on %s keys, %lld entries at the end\n",
+                  options.trace.c_str(), static_cast<unsigned long long>(trace.calls),
+                  setUp.c_str(), trace.keys == KeyKind::integer ? "integer" : "text",
+                  checked[0].entries);
     report += machineNote() + line;
     std::string coreList;
     for (int core : cores) coreList += (coreList.empty() ? "" : " ") + std::to_string(core);
     std::snprintf(line, sizeof line,
                   "method: every map checked call by call against the trace; then %zu processes "
-                  "(pinned to cores %s), %d rounds each, the maps in random order; medians of "
-                  "ratios within rounds, bootstrap 95%% intervals%s\n",
+                  "(pinned to cores %s), %d rounds each, the maps in random order; ratios within "
+                  "rounds, each process's median, their geometric mean with its 95%% interval "
+                  "over processes (t on the logs)%s\n",
                   cores.size(), coreList.c_str(), options.rounds,
                   options.quick ? " (--quick)" : "");
     report += line;
@@ -553,7 +569,7 @@ std::string baseName(const std::string& path) {
                                                        static_cast<double>(checked[i].entries)
                                                  : NAN;
         std::snprintf(line, sizeof line, "%-26s %9.1f  %-20s %-20s %9s %9s %9s %11s\n",
-                      kinds[i].name.c_str(), medians[i] / static_cast<double>(calls) * 1e9,
+                      kinds[i].name.c_str(), medians[i] / static_cast<double>(timedCalls) * 1e9,
                       interval(toFastest[i]).c_str(), interval(toStdMap[i]).c_str(),
                       perCall(c.comparisons).c_str(), library ? perCall(c.rotations).c_str() : "-",
                       library ? perCall(c.linkWrites).c_str() : "-", perCall(perEntry).c_str());
@@ -563,13 +579,12 @@ std::string baseName(const std::string& path) {
 
     // The pick: the fastest, and by how much over the runner-up (their ratio within rounds).
     std::size_t runnerUp = bySpeed.size() > 1 ? bySpeed[1] : fastest;
-    stats::Estimate margin =
-        stats::medianWithInterval(ratiosWithinRounds(samples, runnerUp, fastest), 7);
+    stats::Estimate margin = stats::processInterval(ratiosWithinRounds(samples, runnerUp, fastest));
     std::string pick;
-    if (singleRound)
-        pick = "pick: " + kinds[fastest].name + ", the fastest of one round, ahead of " +
+    if (oneProcess)
+        pick = "pick: " + kinds[fastest].name + ", the fastest in one process, ahead of " +
                kinds[runnerUp].name + " by " + interval(margin) +
-               " times (one round has no interval: whether it is a tie needs more rounds)";
+               " times (one process has no interval: whether it is a tie needs more processes)";
     else if (margin.low <= 1)
         pick = "pick: tie " + kinds[fastest].name + " and " + kinds[runnerUp].name +
                " (the runner-up's time over the fastest's: " + interval(margin) + ")";

@@ -210,29 +210,42 @@ struct PassResult {
     std::uint64_t line = 0;     // of the first call whose result differs
     std::string recorded, got;  // that call's line, and what the map gave
     std::uint64_t calls = 0;
-    double seconds = 0;       // in the map's calls alone
+    std::uint64_t timedCalls = 0;  // after the set-up, if the trace marks one
+    double seconds = 0;            // in the timed calls alone
     long long heapBytes = 0;  // what the map holds at the end, on the heap
     long long entries = 0;    // at the end
     unsigned long long comparisons = 0, rotations = 0, linkWrites = 0;
 };
 
 // Replays the trace at `path` on the target that `make` makes; stops at the first result that
-// differs. Throws TraceError for a fault of the trace.
+// differs. The first `untimed` calls (the set-up before the trace's `timed` line) are made and
+// checked but neither timed nor counted. Throws TraceError for a fault of the trace.
 template <typename Target, typename Make>
-PassResult runPass(const std::string& path, Make make) {
+PassResult runPass(const std::string& path, Make make, std::uint64_t untimed) {
     using Plain = typename Target::Plain;
     using Clock = std::chrono::steady_clock;
     PassResult result;
     long long heapBefore = heapCounter::liveBytes();
-    comparisonsMade = 0;
-    twinscan::detail::restructureCounts = {};
     std::unique_ptr<Target> target = make();
+    bool timing = false;
     {
         TraceReader reader(path);
         std::vector<Call<Plain>> chunk;
         std::string got;
         while (reader.next(chunk)) {
+            // A chunk holds calls of one phase only (the reader ends one at the mark).
+            const bool timed = reader.calls() - chunk.size() >= untimed;
+            if (timed && !timing) {
+                timing = true;
+                ComparisonCounter::start();
+                twinscan::detail::restructureCounts = {};
+            }
             auto started = Clock::now();
+            auto clockIn = [&] {
+                if (timed)
+                    result.seconds +=
+                        std::chrono::duration<double>(Clock::now() - started).count();
+            };
             for (std::size_t i = 0; i < chunk.size(); ++i) {
                 const Call<Plain>& call = chunk[i];
                 const Call<Plain>* next = i + 1 < chunk.size() ? &chunk[i + 1] : nullptr;
@@ -241,7 +254,7 @@ PassResult runPass(const std::string& path, Make make) {
                     i += fused ? 1 : 0;
                     continue;
                 }
-                result.seconds += std::chrono::duration<double>(Clock::now() - started).count();
+                clockIn();
                 result.matched = false;
                 result.line = call.line;
                 result.recorded = formatCall(call);
@@ -249,11 +262,12 @@ PassResult runPass(const std::string& path, Make make) {
                 result.calls = reader.calls();
                 return result;
             }
-            result.seconds += std::chrono::duration<double>(Clock::now() - started).count();
+            clockIn();
         }
         result.calls = reader.calls();
     }
-    result.comparisons = comparisonsMade;
+    result.timedCalls = result.calls - untimed;
+    result.comparisons = static_cast<unsigned long long>(ComparisonCounter::count());
     result.rotations = twinscan::detail::restructureCounts.rotations;
     result.linkWrites = twinscan::detail::restructureCounts.linkWrites;
     result.entries = target->size();
@@ -264,7 +278,7 @@ PassResult runPass(const std::string& path, Make make) {
 // The key types the maps are built with: plain, or in the counting build keys that count.
 #ifdef TWINSCAN_COUNT_RESTRUCTURING
 using IntegerKey = CountedWide;
-using TextKey = CountedBytes;
+using TextKey = CountedText;
 #else
 using IntegerKey = std::int64_t;
 using TextKey = std::string;
@@ -273,18 +287,22 @@ using TextKey = std::string;
 struct ReplayKind {
     std::string name;
     bool library;
-    std::function<PassResult(const std::string& path, KeyKind keys)> run;
+    // Replays the trace, its first `untimed` calls untimed (runPass).
+    std::function<PassResult(const std::string& path, KeyKind keys, std::uint64_t untimed)> run;
 };
 
 // A kind whose target, for either key type, `Target<MapKey>`, is made with `arguments`.
 template <template <typename> class Target, typename... Arguments>
 ReplayKind replayKind(std::string name, bool library, Arguments... arguments) {
-    return {std::move(name), library, [=](const std::string& path, KeyKind keys) {
+    return {std::move(name), library,
+            [=](const std::string& path, KeyKind keys, std::uint64_t untimed) {
                 if (keys == KeyKind::integer)
                     return runPass<Target<IntegerKey>>(
-                        path, [=] { return std::make_unique<Target<IntegerKey>>(arguments...); });
+                        path, [=] { return std::make_unique<Target<IntegerKey>>(arguments...); },
+                        untimed);
                 return runPass<Target<TextKey>>(
-                    path, [=] { return std::make_unique<Target<TextKey>>(arguments...); });
+                    path, [=] { return std::make_unique<Target<TextKey>>(arguments...); },
+                    untimed);
             }};
 }
 

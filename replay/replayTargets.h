@@ -27,57 +27,25 @@
 #include <string>
 #include <utility>
 
+#include "countedKeys.h"
 #include "detail/core/keyOrder.h"
 #include "mapAdapters.h"
 #include "traceReader.h"
 
 namespace replay {
 
-// The counting build's keys: each comparison made with them is counted. They compare without
-// throwing, as the plain keys do: this library's maps choose how they restructure by whether a
-// key's comparison may throw (SplayTree.h, TopDownSplayTree.h: a splaying map lifts from the top
-// only for keys that cannot throw), so keys whose comparison could throw would be counted on
-// another algorithm than the one that is timed. (support/countedKeys.h's keys may throw, to stop
-// a run at a limit.) This library's maps compare once per step (compareKeys), the peers once per
-// `<`.
-inline unsigned long long comparisonsMade = 0;
-
-struct CountedWide {
-    std::int64_t number = 0;
-};
-struct CountedBytes {
-    std::string text;
-};
-
-inline int compareKeys(const CountedWide& a, const CountedWide& b) noexcept {
-    ++comparisonsMade;
-    return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
-}
-inline int compareKeys(const CountedBytes& a, const CountedBytes& b) noexcept {
-    ++comparisonsMade;
-    return twinscan::detail::compareKeys(a.text, b.text);
-}
-inline bool operator<(const CountedWide& a, const CountedWide& b) noexcept {
-    return compareKeys(a, b) < 0;
-}
-inline bool operator>(const CountedWide& a, const CountedWide& b) noexcept {
-    return compareKeys(a, b) > 0;
-}
-inline bool operator<(const CountedBytes& a, const CountedBytes& b) noexcept {
-    return compareKeys(a, b) < 0;
-}
-inline bool operator>(const CountedBytes& a, const CountedBytes& b) noexcept {
-    return compareKeys(a, b) > 0;
-}
-
-// The counted keys' comparisons are as free of exceptions as the plain keys' (see above).
+// The counting build's keys (support/countedKeys.h, the workload study's): each comparison made
+// with them is counted, and none can throw, as the plain keys' cannot, so that the maps run the
+// algorithm that is timed (a splaying map chooses how it restructures by whether a key's
+// comparison may throw). This library's maps compare once per step (compareKeys), the peers once
+// per `<`.
 static_assert(noexcept(compareKeys(std::declval<const CountedWide&>(),
                                    std::declval<const CountedWide&>())) ==
                   noexcept(twinscan::detail::compareKeys(std::declval<const std::int64_t&>(),
                                                          std::declval<const std::int64_t&>())),
               "the counting build's integer keys must throw exactly when the plain ones do");
-static_assert(noexcept(compareKeys(std::declval<const CountedBytes&>(),
-                                   std::declval<const CountedBytes&>())) ==
+static_assert(noexcept(compareKeys(std::declval<const CountedText&>(),
+                                   std::declval<const CountedText&>())) ==
                   noexcept(twinscan::detail::compareKeys(std::declval<const std::string&>(),
                                                          std::declval<const std::string&>())),
               "the counting build's text keys must throw exactly when the plain ones do");
@@ -105,10 +73,10 @@ struct Keys<CountedWide> {
     static const std::int64_t& plain(const CountedWide& key) { return key.number; }
 };
 template <>
-struct Keys<CountedBytes> {
+struct Keys<CountedText> {
     using Plain = std::string;
-    static CountedBytes of(const std::string& key) { return {key}; }
-    static const std::string& plain(const CountedBytes& key) { return key.text; }
+    static CountedText of(const std::string& key) { return {key}; }
+    static const std::string& plain(const CountedText& key) { return key.text; }
 };
 
 // What a call did: `flag` as the trace's Call has it, the value, the key of the entry a bound or

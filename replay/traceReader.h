@@ -173,6 +173,9 @@ public:
     KeyKind keyKind() const { return keys; }
     // The calls read so far.
     std::uint64_t calls() const { return callCount; }
+    // The calls before the `timed` line, once it has been read (0 for a trace without one): the
+    // set-up that a replay makes without timing it. A chunk never holds calls of both phases.
+    std::uint64_t untimedCalls() const { return setUpCalls; }
 
     // Fills `chunk` with the next calls, up to `most`; false at the end of the trace (whose end
     // marker has then been found and checked). Throws TraceError.
@@ -187,6 +190,10 @@ public:
                                  "recording did not finish, or the file was cut short"};
             }
             if (skippable(text)) continue;
+            if (timedMark(text)) {
+                if (used > 0) break;  // the set-up's last calls end their chunk at the mark
+                continue;
+            }
             if (used == chunk.size()) chunk.emplace_back();
             if (!parseCall(text, chunk[used])) continue;  // the end marker
             ++used;
@@ -205,7 +212,8 @@ private:
     std::vector<char> buffer;
     std::size_t begin = 0, filled = 0;
     bool atEndOfFile = false, ended = false, checkedAfterEnd = false;
-    std::uint64_t lineNumber = 0, callCount = 0;
+    std::uint64_t lineNumber = 0, callCount = 0, setUpCalls = 0;
+    bool marked = false;  // the `timed` line has been read
     KeyKind keys = KeyKind::integer;
     std::string scratch;
 
@@ -278,6 +286,15 @@ private:
             keys = KeyKind::text;
         else
             fail("the header must end with the key type, `int` or `text`");
+    }
+    // Whether `text` is the `timed` line, which ends the set-up; a second one is a fault.
+    bool timedMark(std::string_view text) {
+        if (!word(text, twinscan::trace_format::timedMark)) return false;
+        finishLine(text);
+        if (marked) fail("a second `timed` line: a trace has one set-up and one timed phase");
+        marked = true;
+        setUpCalls = callCount;
+        return true;
     }
     void expectNothingAfterEnd() {
         if (checkedAfterEnd) return;
@@ -369,6 +386,8 @@ private:
                 fail("the end marker counts " + std::to_string(count) +
                      " calls, and the trace has " + std::to_string(callCount));
             if (callCount == 0) fail("the trace holds no calls");
+            if (marked && callCount == setUpCalls)
+                fail("no call follows the `timed` line: the trace has nothing to time");
             ended = true;
             return false;
         }
@@ -437,7 +456,7 @@ private:
         if (name.empty()) fail("the line begins with a space: an operation's name was expected");
         fail("unknown operation `" + std::string(name) +
              "` (known: insert put index set at find count erase lower upper walk clear size "
-             "empty, and end)");
+             "empty, and the lines timed and end)");
     }
 };
 

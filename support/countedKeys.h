@@ -14,6 +14,7 @@
 // search path for such keys instead of restructuring as it descends), so keys whose comparison
 // could throw would be counted on another algorithm than the one that is timed.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -73,6 +74,23 @@ inline bool operator<(const CountedInt& a, const CountedInt& b) noexcept {
     return compareKeys(a, b) < 0;
 }
 inline bool operator>(const CountedInt& a, const CountedInt& b) noexcept {
+    return compareKeys(a, b) > 0;
+}
+
+// A 64-bit integer key that counts every comparison made with it: the trace replayer's, whose
+// traces hold keys of 64 bits.
+struct CountedWide {
+    std::int64_t number = 0;
+};
+
+inline int compareKeys(const CountedWide& a, const CountedWide& b) noexcept {
+    ComparisonCounter::one();
+    return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+}
+inline bool operator<(const CountedWide& a, const CountedWide& b) noexcept {
+    return compareKeys(a, b) < 0;
+}
+inline bool operator>(const CountedWide& a, const CountedWide& b) noexcept {
     return compareKeys(a, b) > 0;
 }
 

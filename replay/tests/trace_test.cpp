@@ -70,7 +70,7 @@ std::vector<std::string> parsedCalls(const std::string& path) {
 // Replays the trace on every map and peer; the first map whose result differs, with its message.
 std::string firstMismatch(const std::string& path, replay::KeyKind keys) {
     for (const auto& kind : replay::replayKinds()) {
-        replay::PassResult result = kind.run(path, keys);
+        replay::PassResult result = kind.run(path, keys, 0);
         if (!result.matched)
             return kind.name + " line " + std::to_string(result.line) + ": " + result.recorded +
                    " / " + result.got;
@@ -338,10 +338,10 @@ TEST(ReplayCheck, AMapWhoseResultDiffersIsCaughtAtItsLine) {
                    "find \"liar\" 1\n"
                    "end 3\n");
     auto honest = replay::runPass<replay::StdMapTarget<std::string>>(
-        file.path, [] { return std::make_unique<replay::StdMapTarget<std::string>>(); });
+        file.path, [] { return std::make_unique<replay::StdMapTarget<std::string>>(); }, 0);
     EXPECT_TRUE(honest.matched);
     auto lying = replay::runPass<LyingTarget<std::string>>(
-        file.path, [] { return std::make_unique<LyingTarget<std::string>>(); });
+        file.path, [] { return std::make_unique<LyingTarget<std::string>>(); }, 0);
     EXPECT_FALSE(lying.matched);
     EXPECT_EQ(lying.line, 5u);
     EXPECT_EQ(lying.recorded, "find \"liar\" 1");
@@ -372,7 +372,7 @@ TEST(ReplayCheck, AWrongRecordedResultIsCaughtOnEveryMap) {
                        std::string("twinscan-trace 1 int\ninsert 1 10 new\ninsert 2 20 new\n") +
                            c.line + "\nend 3\n");
         for (const auto& kind : replay::replayKinds()) {
-            replay::PassResult result = kind.run(file.path, replay::KeyKind::integer);
+            replay::PassResult result = kind.run(file.path, replay::KeyKind::integer, 0);
             EXPECT_FALSE(result.matched) << kind.name << ": " << c.line;
             EXPECT_EQ(result.line, 4u) << kind.name << ": " << c.line;
             EXPECT_EQ(result.got, c.got) << kind.name << ": " << c.line;
@@ -420,6 +420,11 @@ const std::vector<Corrupted>& corruptedTraces() {
         {"line after the end", "twinscan-trace 1 int\nsize 0\nend 1\nsize 0\n", 4, "after the end"},
         {"negative size", "twinscan-trace 1 int\nsize -1\nend 1\n", 2, "negative"},
         {"walk without steps", "twinscan-trace 1 int\nwalk first\nend 1\n", 2, "count of steps"},
+        {"a second timed line", "twinscan-trace 1 int\nsize 0\ntimed\nsize 0\ntimed\nsize 0\nend 3\n",
+         5, "a second `timed` line"},
+        {"timed with a field", "twinscan-trace 1 int\ntimed 3\nsize 0\nend 1\n", 2, "more fields"},
+        {"nothing after timed", "twinscan-trace 1 int\nsize 0\ntimed\nend 1\n", 4,
+         "nothing to time"},
     };
     return cases;
 }
@@ -461,6 +466,65 @@ TEST(TraceReaderFaults, ALongTraceIsReadInChunksOfBoundedSize) {
     }
     EXPECT_EQ(read, static_cast<std::size_t>(calls));
     EXPECT_LE(largest, 1024u);
+}
+
+// A trace's set-up, the calls before its `timed` line, is replayed and checked but neither timed
+// nor counted; no chunk holds calls of both phases.
+TEST(TimedPhase, TheSetUpIsReplayedAndCheckedButNotCounted) {
+    std::string content = "twinscan-trace 1 int\n";
+    for (int i = 0; i < 200; ++i) content += "insert " + std::to_string(i * 37 % 200) + " 1 new\n";
+    content += "timed\nfind 150 1\ncount 201 0\nend 202\n";
+    TraceFile file("timed", content);
+    TraceReader reader(file.path);
+    std::vector<Call<std::int64_t>> chunk;
+    while (reader.next(chunk, 7)) {
+        std::uint64_t first = reader.calls() - chunk.size();
+        EXPECT_TRUE(reader.calls() <= 200 || first >= 200) << "a chunk from " << first;
+    }
+    EXPECT_EQ(reader.untimedCalls(), 200u);
+    auto replayWith = [&](std::uint64_t untimed) {
+        return replay::runPass<replay::StdMapTarget<CountedWide>>(
+            file.path, [] { return std::make_unique<replay::StdMapTarget<CountedWide>>(); },
+            untimed);
+    };
+    replay::PassResult timedOnly = replayWith(200), whole = replayWith(0);
+    ASSERT_TRUE(timedOnly.matched && whole.matched);
+    EXPECT_EQ(timedOnly.timedCalls, 2u);
+    EXPECT_EQ(timedOnly.entries, 200);
+    // Two descents of a tree of 200 entries: at most twice its height's comparisons and two more.
+    EXPECT_GT(timedOnly.comparisons, 0u);
+    EXPECT_LE(timedOnly.comparisons, 2u * 17u + 2u);
+    EXPECT_GT(whole.comparisons, 200u * 5u);
+    // A set-up whose result differs is caught all the same.
+    std::string wrong = content;
+    wrong.replace(wrong.find("insert 0 1 new"), 14, "insert 0 1 old");
+    TraceFile lying("timed-wrong", wrong);
+    replay::PassResult caught = replay::runPass<replay::StdMapTarget<std::int64_t>>(
+        lying.path, [] { return std::make_unique<replay::StdMapTarget<std::int64_t>>(); }, 200);
+    EXPECT_FALSE(caught.matched);
+    EXPECT_EQ(caught.line, 2u);
+}
+
+TEST(TimedPhase, TheRecorderMarksTheTimedPhaseOnceWhereTheProgramBeginsIt) {
+    TraceFile file("recorded-timed");
+    {
+        IntRecorder m(file.path);
+        m[1] = 5;
+        m.insert({2, 2});
+        m.begin_timed_phase();
+        EXPECT_THROW(m.begin_timed_phase(), std::logic_error);
+        EXPECT_EQ(m.find(1)->second, 5);
+        m.close();
+    }
+    std::vector<std::string> lines = linesOf(file.content());
+    const std::vector<std::string> expected = {"twinscan-trace 1 int", "index 1 0 new", "set 1 5",
+                                               "insert 2 2 new", "timed", "find 1 5", "end 4"};
+    EXPECT_EQ(lines, expected);
+    TraceReader reader(file.path);
+    std::vector<Call<std::int64_t>> chunk;
+    while (reader.next(chunk)) {
+    }
+    EXPECT_EQ(reader.untimedCalls(), 3u);
 }
 
 // mapreplay as a user runs it: its exit status and what it says on standard error.
