@@ -570,7 +570,8 @@ std::string baseName(const std::string& path) {
                                                  : NAN;
         std::snprintf(line, sizeof line, "%-26s %9.1f  %-20s %-20s %9s %9s %9s %11s\n",
                       kinds[i].name.c_str(), medians[i] / static_cast<double>(timedCalls) * 1e9,
-                      interval(toFastest[i]).c_str(), interval(toStdMap[i]).c_str(),
+                      i == fastest ? "1" : interval(toFastest[i]).c_str(),
+                      i == reference ? "1" : interval(toStdMap[i]).c_str(),
                       perCall(c.comparisons).c_str(), library ? perCall(c.rotations).c_str() : "-",
                       library ? perCall(c.linkWrites).c_str() : "-", perCall(perEntry).c_str());
         report += line;

@@ -244,6 +244,9 @@ inline long contentKey(const CountedInt& key) {
 inline long contentKey(const std::string& key) {
     return static_cast<long>(std::hash<std::string>()(key));
 }
+inline long contentKey(const CountedText& key) {
+    return contentKey(key.text);
+}
 
 template <typename K>
 void appendContents(BST<K, int>& map, std::vector<long>& contents) {

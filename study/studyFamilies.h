@@ -74,6 +74,7 @@ struct Family {
     Cells cells;
     bool textKeys = false;    // its keys are texts (the build without key prefixes runs these)
     bool pageTraces = false;  // it looks up page traces (made once, before the study)
+    bool fromTraces = false;  // its cells are traces named on the command line, at one size
     // What it reads that a package installs ("" for nothing), and whether it is there.
     std::string source;
     std::function<bool()> sourcePresent;

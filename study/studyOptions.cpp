@@ -11,7 +11,10 @@
                  "Usage: treelab [--quick | --check] [--out DIR] [--rounds R] [--process P] "
                  "[--traces DIR] [--trace-length N] [--families LIST] [--workloads 'W1;W2;...'] "
                  "[--smallest N] [--largest N] [--no-sweep | --sweep-only | --splay-sweep] "
-                 "[--checked COUNTS [--time-only]]\n"
+                 "[--checked COUNTS [--time-only]] [--trace-cell TRACE ...]\n"
+                 "       treelab --write-trace DIR [--quick | --check] [--families LIST] "
+                 "[--workloads 'W1;W2;...'] [--smallest N] [--largest N] [--traces DIR] "
+                 "[--trace-length N]\n"
                  "       treelab --merge OUT DIR ...\n"
                  "       treelab --instructions FAMILY WORKLOAD N KIND [TRACES]\n"
                  "       treelab --instruction-cells LIST [TRACES]\n"
@@ -104,6 +107,10 @@ bool valued(const std::string& argument, const char* value, Options& options) {
         options.families = familyList(value);
     } else if (argument == "--workloads") {
         options.workloads = workloadList(value);
+    } else if (argument == "--write-trace") {
+        options.writeTrace = value;
+    } else if (argument == "--trace-cell") {
+        options.traceCells.push_back(value);
     } else {
         return false;
     }

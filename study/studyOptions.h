@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 struct Options {
     enum Mode { full, quick, check } mode = full;
@@ -30,6 +31,10 @@ struct Options {
     // makes it.
     std::string checked;
     bool timeOnly = false;
+    // --write-trace: the folder the selected cells are written to as traces, instead of a run.
+    std::string writeTrace;
+    // --trace-cell, once per trace: traces run as the cells of one more family (studyTraces.h).
+    std::vector<std::string> traceCells;
 };
 
 // The usage message on standard error, and status 2.

@@ -40,6 +40,7 @@
 #include "studyKinds.h"
 #include "studySplaySweep.h"
 #include "studyTables.h"
+#include "studyTraces.h"
 #include "workloads.h"
 
 #ifndef TREELAB_BUILD
@@ -491,6 +492,7 @@ bool makeDirectories(const std::string& path) {
 }
 
 std::vector<long> sizesToRun(const Family& family, const Options& options) {
+    if (family.fromTraces) return family.sizes;  // each trace is as large as it is
     std::vector<long> sizes;
     for (long n : family.sizes)
         if ((options.largest == 0 || n <= options.largest) && n >= options.smallest)
@@ -758,6 +760,45 @@ void runTables(const StudyContext& context, const std::vector<Family>& all) {
     memory.close();
 }
 
+// The family of the traces named with --trace-cell, numbered after the last of the study's: one
+// size, each trace a cell of its own (studyTraces.h). The run is of it alone unless --families
+// names others too, which then run beside it in the same processes. No sweep runs with it.
+void addTraceFamily(Options& options, std::vector<Family>& all) {
+    if (options.traceCells.empty()) return;
+    const int number = all.back().number + 1;
+    const std::vector<std::string> paths = options.traceCells;
+    Family family{number,
+                  "traces replayed as cells",
+                  "entries (the most the trace's map holds)",
+                  {1},
+                  1,
+                  "",
+                  {},
+                  [paths](long) { return traceCells(paths); }};
+    family.fromTraces = true;
+    all.push_back(std::move(family));
+    options.families.insert(number);
+    options.sweep = false;
+}
+
+// --write-trace: every selected cell that works on one map written as a trace, nothing timed.
+int writeTraces(const Options& options, const std::vector<Family>& all) {
+    if (!makeDirectoryOf(options.writeTrace)) return 1;
+    size_t written = 0;
+    for (const Family& family : all) {
+        if (!selected(family, options)) continue;
+        for (long size : sizesToRun(family, options)) {
+            std::vector<std::unique_ptr<Cell>> cells = family.cells(size), chosen;
+            for (auto& cell : cells)
+                if (options.workloads.empty() || options.workloads.count(cell->workload()))
+                    chosen.push_back(std::move(cell));
+            written += writeCellTraces(options.writeTrace, family.number, chosen).size();
+        }
+    }
+    if (written == 0) refuse("the options select no cell that a trace can hold");
+    return table::standardOutputWritten() ? 0 : 1;
+}
+
 }  // namespace
 
 int runStudy(const Options& given) {
@@ -775,9 +816,11 @@ int runStudy(const Options& given) {
     StudyContext context{options, checked, processorSecondsWithRounds()};
     if (options.mode != Options::check && !makeDirectoryOf(options.out)) return 1;
     if (!options.traces.empty() && !makeDirectoryOf(options.traces)) return 1;
-    const std::vector<Family> all = families(traces);
+    std::vector<Family> all = families(traces);
     refuseAnEmptySelection(options, all);
     leaveOutMissingSources(options, all);
+    if (!options.writeTrace.empty()) return writeTraces(options, all);
+    addTraceFamily(options, all);
     if (options.mode != Options::check) table::clearFinished(options.out);
     runTables(context, all);
     if (options.mode != Options::check)

@@ -4,6 +4,8 @@
 //   treelab [--quick | --check] [--out DIR] [--rounds R] [--process P] [--traces DIR]
 //           [--trace-length N] [--families LIST] [--workloads 'W1;W2;...'] [--smallest N]
 //           [--largest N] [--no-sweep | --sweep-only] [--checked COUNTS [--time-only]]
+//           [--trace-cell TRACE ...]
+//   treelab --write-trace DIR [--quick | --check] [--families LIST] [--workloads ...] ...
 //   treelab --merge OUT DIR ...
 //   treelab --instructions FAMILY WORKLOAD N KIND [TRACES]
 //   treelab --instruction-cells LIST [TRACES]
@@ -25,7 +27,10 @@
 // kind's timed phase once, with callgrind's collection switched on only around it;
 // --instruction-cells runs many, each family's cells made once, each phase's counts dumped apart
 // (see scripts/study). --list-families gives the families as a table, for scripts/study.
-// --coverage-check draws runs of P processes of R rounds with process-level effects
+// --write-trace writes every selected cell that works on one map as a trace (docs/traces.md) in
+// DIR, its build phase the trace's set-up, and times nothing; --trace-cell runs a trace as a cell
+// of one more family, beside the families that --families names (if any), with the same checks
+// and timing as every cell (studyTraces.h). --coverage-check draws runs of P processes of R rounds with process-level effects
 // (studyCoverage.h) and says how often each interval method holds the true ratio. --sources
 // gives the study's inputs with their packages' versions and checksums (with TRACES and LENGTH,
 // the page traces of that length too, made under lackey where TRACES does not keep them).
