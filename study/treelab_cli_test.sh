@@ -245,6 +245,28 @@ TERM||143
 fails|fail|1
 EOF
     ;;
+traces)
+    # The study's cells written as traces, whole, and run again as cells; a place that cannot be
+    # written to and a trace that cannot be a cell are refused with a message.
+    capture "$treelab" --write-trace "$work/traces" --check --families 1,9
+    expect "--write-trace" 0 ""
+    grep -q "left out: family 9, shared 0.2" "$work/stdout" || fail "family 9 is not said to be left out"
+    written=$(ls "$work/traces" | tr '\n' ' ')
+    [ "$written" = "1-uniform-hits-1000.trace 1-uniform-misses-1000.trace " ] ||
+        fail "--write-trace wrote: $written"
+    [ "$(sed -n 3p "$work/traces/1-uniform-hits-1000.trace" | cut -c1-7)" = "insert " ] ||
+        fail "the trace does not begin with the build's insertions"
+    grep -qx timed "$work/traces/1-uniform-hits-1000.trace" || fail "the trace has no timed line"
+    capture "$treelab" --check --trace-cell "$work/traces/1-uniform-hits-1000.trace" \
+        --trace-cell "$work/traces/1-uniform-misses-1000.trace"
+    expect "--trace-cell" 0 "family 15, 1-uniform-misses-1000, n = 1000"
+    grep -q "every cell agreed" "$work/stdout" || fail "--trace-cell did not say the cells agreed"
+    capture "$treelab" --write-trace /dev/full/traces --check --families 1
+    expect "--write-trace to a place that cannot be made" 1 "cannot create /dev/full/traces"
+    printf 'twinscan-trace 1 int\ninsert 1 1 new\nlower 0 1 1\nend 2\n' > "$work/bounds.trace"
+    capture "$treelab" --check --trace-cell "$work/bounds.trace"
+    expect "--trace-cell of a trace with a bound" 2 "bounds.trace:3: .lower.: the study's maps have no bounds"
+    ;;
 *)
     echo "no case $case" >&2
     exit 2
