@@ -12,25 +12,17 @@ template <typename K, typename V, typename Compare>
 SPLAVL<K, V, Compare>::SPLAVL() : SPLAVL(1, 1) {}
 
 template <typename K, typename V, typename Compare>
-SPLAVL<K, V, Compare>::SPLAVL(int maxC, int maxR)
-    : currentCount(0), maxCount(maxC), currentRatio(0), maxRatio(maxR) {}
+SPLAVL<K, V, Compare>::SPLAVL(int maxC, int maxR) : mode(maxC, maxR) {}
 
 template <typename K, typename V, typename Compare>
 SPLAVL<K, V, Compare>::SPLAVL(SPLAVL&& other) noexcept
-    : Base(std::move(other)),
-      currentCount(std::exchange(other.currentCount, 0)),
-      maxCount(other.maxCount),
-      currentRatio(std::exchange(other.currentRatio, 0)),
-      maxRatio(other.maxRatio) {}
+    : Base(std::move(other)), mode(std::exchange(other.mode, other.mode.restarted())) {}
 
 template <typename K, typename V, typename Compare>
 SPLAVL<K, V, Compare>& SPLAVL<K, V, Compare>::operator=(SPLAVL&& other) noexcept {
     if (this != &other) {
         Base::operator=(std::move(other));
-        currentCount = std::exchange(other.currentCount, 0);
-        maxCount = other.maxCount;
-        currentRatio = std::exchange(other.currentRatio, 0);
-        maxRatio = other.maxRatio;
+        mode = std::exchange(other.mode, other.mode.restarted());
     }
     return *this;
 }
@@ -94,12 +86,12 @@ K SPLAVL<K, V, Compare>::getRootKey() {
 template <typename K, typename V, typename Compare>
 void SPLAVL<K, V, Compare>::setMaxCount(int maxC) {
     if (maxC <= 0) throw std::runtime_error(detail::errorText::splavlMaxCount);
-    maxCount = maxC;
+    mode.setInterval(maxC);
 }
 
 template <typename K, typename V, typename Compare>
 void SPLAVL<K, V, Compare>::setMaxRatio(int maxR) {
-    maxRatio = maxR;
+    mode.setLimit(maxR);
 }
 
 template <typename K, typename V, typename Compare>

@@ -14,29 +14,10 @@ namespace twinscan {
 // previous operation.
 template <typename K, typename V, typename Compare>
 void SPLAVL<K, V, Compare>::countAndMeasure(int operations) {
-    bool due = false;
-    for (int counted = 0; counted < operations; ++counted) {
-        if (++currentCount < maxCount) continue;
-        currentCount = 0;
-        due = true;
-    }
-    if (!due) return;
-    int height = this->getHeight();
-    currentRatio = detail::heightOverLog(height, logOfCurrentSize(this->getSize()));
-}
-
-template <typename K, typename V, typename Compare>
-float SPLAVL<K, V, Compare>::logOfCurrentSize(int entries) {
-    if (entries != loggedSize) {
-        logOfLoggedSize = detail::logOfSize(entries);
-        loggedSize = entries;
-    }
-    return logOfLoggedSize;
-}
-
-template <typename K, typename V, typename Compare>
-void SPLAVL<K, V, Compare>::resetRatio() {
-    if (currentRatio > maxRatio) currentRatio = 0;
+    mode.count(operations, [this] {
+        int height = this->getHeight();
+        return std::pair<int, int>(height, this->getSize());
+    });
 }
 
 // The new leaf gets no step of its own; every node above it gets one, bottom-up. In splay mode

@@ -58,24 +58,13 @@ private:
                                  detail::errorText::splavlGetMin>;
     using Side = detail::Side;
 
-    int currentCount;
-    int maxCount;
-    int currentRatio;
-    int maxRatio;
-    // The size of the last measurement and its logarithm: a measurement takes the logarithm again
-    // only when the size has changed since. A search changes no size, and with an interval of 1
-    // twinscan's compare phase measures on every call; the logarithm is most of what a
-    // measurement costs.
-    int loggedSize = -1;
-    float logOfLoggedSize = 0;
+    detail::SplavlMode mode;
 
     // Counts `operations` counted operations (find and update count two at once) and measures
-    // whenever the count reaches the interval. Nothing changes the height or the size between
-    // operations counted together, so one measurement gives what measuring for each would.
+    // when the interval is reached (detail/rules/heightToLogRatio.h).
     void countAndMeasure(int operations = 1);
-    float logOfCurrentSize(int entries);
-    void resetRatio();
-    bool inBalanceMode() const { return currentRatio > maxRatio; }
+    void resetRatio() { mode.resetRatio(); }
+    bool inBalanceMode() const { return mode.balancing(); }
 
     void insertInSubtree(K&& key, V&& value);
     void removeFromSubtree(const K& key);

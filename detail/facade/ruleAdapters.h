@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 #include "../core/attachAndRemove.h"
 #include "../core/errorTexts.h"
@@ -363,11 +364,10 @@ public:
     static constexpr bool keepsHeight = true;
     using Tuning = splavl_tuning;
     SplavlAdapter() = default;
-    explicit SplavlAdapter(const Tuning& settings)
-        : maxCount(settings.max_count), maxRatio(settings.max_ratio) {
-        if (maxCount <= 0) throw std::runtime_error(errorText::splavlMaxCount);
+    explicit SplavlAdapter(const Tuning& settings) : mode(settings.max_count, settings.max_ratio) {
+        if (settings.max_count <= 0) throw std::runtime_error(errorText::splavlMaxCount);
     }
-    Tuning tuning() const { return {maxCount, maxRatio}; }
+    Tuning tuning() const { return {mode.interval(), mode.limit()}; }
 
     template <typename Tree, typename Q>
     typename Tree::Node* find(Tree& tree, const Q& key) {
@@ -418,25 +418,13 @@ public:
     }
 
 private:
-    bool inBalanceMode() const { return currentRatio > maxRatio; }
-    void resetRatio() {
-        if (currentRatio > maxRatio) currentRatio = 0;
-    }
+    bool inBalanceMode() const { return mode.balancing(); }
+    void resetRatio() { mode.resetRatio(); }
     template <typename Tree>
     void countAndMeasure(Tree& tree, int operations) {
-        bool due = false;
-        for (int counted = 0; counted < operations; ++counted) {
-            if (++currentCount < maxCount) continue;
-            currentCount = 0;
-            due = true;
-        }
-        if (!due) return;
-        int entries = static_cast<int>(tree.count);
-        if (entries != loggedSize) {
-            logOfLoggedSize = logOfSize(entries);
-            loggedSize = entries;
-        }
-        currentRatio = heightOverLog(storedHeight(tree.root()), logOfLoggedSize);
+        mode.count(operations, [&tree] {
+            return std::pair<int, int>(storedHeight(tree.root()), static_cast<int>(tree.count));
+        });
     }
     template <typename Tree, typename Node>
     void restructureSearchPath(Tree& tree, const Node* found) {
@@ -446,12 +434,7 @@ private:
             moveToRoot(tree.path, found, KeepHeights{});
     }
 
-    int currentCount = 0;
-    int maxCount = 1;
-    int currentRatio = 0;
-    int maxRatio = 1;
-    int loggedSize = -1;
-    float logOfLoggedSize = 0;
+    SplavlMode mode{1, 1};
 };
 
 // The rules of the splaying maps of the literature, by their maps' names.

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace twinscan::detail {
 
@@ -28,6 +29,65 @@ inline int heightOverLog(int height, float logOfSize) {
 inline int heightToLogRatio(int height, int size) {
     return heightOverLog(height, logOfSize(size));
 }
+
+// The hybrid's mode, kept alike by SPLAVL and by its standard container: every maxCount counted
+// operations (insert and contains count once, find and update twice) it measures the height over
+// the logarithm of the size; while that ratio exceeds maxRatio the map is in balance mode. A
+// successful insert, find or update resets a ratio past the limit to 0, ending balance mode.
+class SplavlMode {
+public:
+    SplavlMode(int maxCount, int maxRatio) : maxCount(maxCount), maxRatio(maxRatio) {}
+
+    // Counts `operations` counted operations (find and update count two at once) and measures
+    // whenever the count reaches the interval; `measure()` gives the height and the size, as the
+    // map stood after the previous operation. Nothing changes either between operations counted
+    // together, so one measurement gives what measuring for each would. An interval of 0 or less
+    // measures on every counted operation.
+    template <typename Measure>
+    void count(int operations, Measure measure) {
+        bool due = false;
+        for (int counted = 0; counted < operations; ++counted) {
+            if (++currentCount < maxCount) continue;
+            currentCount = 0;
+            due = true;
+        }
+        if (!due) return;
+        auto [height, entries] = measure();
+        currentRatio = heightOverLog(height, logOf(entries));
+    }
+    bool balancing() const { return currentRatio > maxRatio; }
+    void resetRatio() {
+        if (currentRatio > maxRatio) currentRatio = 0;
+    }
+    // The same settings with the count and the ratio begun afresh: what a map moved from keeps.
+    SplavlMode restarted() const { return SplavlMode(maxCount, maxRatio); }
+
+    int interval() const { return maxCount; }
+    int limit() const { return maxRatio; }
+    // The count so far is kept.
+    void setInterval(int count) { maxCount = count; }
+    void setLimit(int ratio) { maxRatio = ratio; }
+
+private:
+    int currentCount = 0;
+    int maxCount;
+    int currentRatio = 0;
+    int maxRatio;
+    // The size of the last measurement and its logarithm: a measurement takes the logarithm again
+    // only when the size has changed since. A search changes no size, and with an interval of 1
+    // twinscan's compare phase measures on every call; the logarithm is most of what a
+    // measurement costs.
+    int loggedSize = -1;
+    float logOfLoggedSize = 0;
+
+    float logOf(int entries) {
+        if (entries != loggedSize) {
+            logOfLoggedSize = logOfSize(entries);
+            loggedSize = entries;
+        }
+        return logOfLoggedSize;
+    }
+};
 
 }  // namespace twinscan::detail
 
