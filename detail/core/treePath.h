@@ -368,11 +368,7 @@ public:
     static Node* nodeOn(std::uintptr_t mark) {
         return reinterpret_cast<Node*>(mark - (side == Side::right ? 1 : 0));
     }
-    // The sides of two levels, one after the other, as one of four values.
-    enum Turn : unsigned { leftLeft, leftRight, rightLeft, rightRight };
-    static Turn turn(std::uintptr_t first, std::uintptr_t second) {
-        return static_cast<Turn>(((first & 1) << 1) | (second & 1));
-    }
+    static bool wentRight(std::uintptr_t mark) { return (mark & 1) != 0; }
 
     // Gives the storage back when it is far larger than a tree of `entries` entries can need, as
     // TreePath::trimFor does. Frees only, so it never fails.
@@ -406,9 +402,12 @@ private:
 // Walks down from `top` toward `key`, noting every node passed and its side in `trail`, and
 // returns the key's node, or null when the key is absent (the trail then ends at the last node
 // reached). Changes nothing; may throw std::bad_alloc, or what the comparison throws, before
-// anything changes. The children are read once, for the prefetch and the next level.
+// anything changes. The children are read once, for the prefetch and the next level. Always
+// inlined, into the lookup that calls it: as a call of its own, its saving and restoring of
+// registers cost as much as two levels.
 template <typename Node, typename K, typename Order = typename Node::Order>
-Node* descendNoting(Node* top, const K& key, NodeTrail<Node>& trail) {
+[[gnu::always_inline]] inline Node* descendNoting(Node* top, const K& key,
+                                                  NodeTrail<Node>& trail) {
     std::uintptr_t* cursor = trail.marks.data();
     std::uintptr_t* limit = cursor + trail.marks.size();
     SearchKey<K, Order> sought(key);
@@ -421,7 +420,7 @@ Node* descendNoting(Node* top, const K& key, NodeTrail<Node>& trail) {
         if (order == 0) break;
         if (cursor == limit) trail.grow(cursor, limit);
         bool goRight = order > 0;
-        *cursor++ = reinterpret_cast<std::uintptr_t>(node) | static_cast<std::uintptr_t>(goRight);
+        *cursor++ = reinterpret_cast<std::uintptr_t>(node) + static_cast<std::uintptr_t>(goRight);
         node = goRight ? right : left;
     }
     trail.usedEnd = cursor;

@@ -155,7 +155,7 @@ void splayStep(std::uintptr_t toParent, std::uintptr_t toX, Node* x) {
 // node `x`, at `depth` on `trail` (the node found, or with one level fewer the last one a miss
 // reached), climbs to `top`. The same fused steps as splayFromDepth, the same shapes and counts;
 // the parent and grandparent come from the trail itself rather than from their links, and each
-// step branches once, on the pair of sides, to code whose fields are fixed.
+// step branches on its two sides, to code whose fields are fixed.
 template <typename Node>
 void splayAlongTrail(Node*& top, const NodeTrail<Node>& trail, int depth, Node* x) {
     static_assert(!NodeKeepsParent<Node>::value, "a trail's splay keeps no parent links");
@@ -166,11 +166,16 @@ void splayAlongTrail(Node*& top, const NodeTrail<Node>& trail, int depth, Node* 
     for (; depth >= 2; depth -= 2) {
         const std::uintptr_t toParent = levels[depth - 2];  // g, and the side to p
         const std::uintptr_t toX = levels[depth - 1];       // p, and the side to x
-        switch (Trail::turn(toParent, toX)) {
-        case Trail::leftLeft: splayStep<Side::left, Side::left>(toParent, toX, x); break;
-        case Trail::leftRight: splayStep<Side::left, Side::right>(toParent, toX, x); break;
-        case Trail::rightLeft: splayStep<Side::right, Side::left>(toParent, toX, x); break;
-        default: splayStep<Side::right, Side::right>(toParent, toX, x); break;
+        if (Trail::wentRight(toParent)) {
+            if (Trail::wentRight(toX))
+                splayStep<Side::right, Side::right>(toParent, toX, x);
+            else
+                splayStep<Side::right, Side::left>(toParent, toX, x);
+        } else {
+            if (Trail::wentRight(toX))
+                splayStep<Side::left, Side::right>(toParent, toX, x);
+            else
+                splayStep<Side::left, Side::left>(toParent, toX, x);
         }
         countRotations(2);
         countLinkWrites(4);

@@ -100,11 +100,16 @@ void semiSplayAlongTrail(Node*& top, const NodeTrail<Node>& trail, int depth, No
     for (; depth >= 2; depth -= 2) {
         const std::uintptr_t toParent = levels[depth - 2];  // g, and the side to p
         const std::uintptr_t toX = levels[depth - 1];       // p, and the side to x
-        switch (Trail::turn(toParent, toX)) {
-        case Trail::leftLeft: x = semiSplayStep<Side::left, Side::left>(toParent, toX, x); break;
-        case Trail::leftRight: x = semiSplayStep<Side::left, Side::right>(toParent, toX, x); break;
-        case Trail::rightLeft: x = semiSplayStep<Side::right, Side::left>(toParent, toX, x); break;
-        default: x = semiSplayStep<Side::right, Side::right>(toParent, toX, x); break;
+        if (Trail::wentRight(toParent)) {
+            if (Trail::wentRight(toX))
+                x = semiSplayStep<Side::right, Side::right>(toParent, toX, x);
+            else
+                x = semiSplayStep<Side::right, Side::left>(toParent, toX, x);
+        } else {
+            if (Trail::wentRight(toX))
+                x = semiSplayStep<Side::left, Side::right>(toParent, toX, x);
+            else
+                x = semiSplayStep<Side::left, Side::left>(toParent, toX, x);
         }
         countLinkWrites(1);
     }
