@@ -350,18 +350,14 @@ public:
     int depth() const { return static_cast<int>(usedEnd - marks.data()); }
     Node* nodeAt(int level) const { return nodeOf(marks[static_cast<std::size_t>(level)]); }
     Side sideAt(int level) const { return sideOf(marks[static_cast<std::size_t>(level)]); }
-    // The recorded levels, [begin(), end()), the top first, each to be read by nodeOf and sideOf.
+    // The recorded levels, depth() of them from here, the top first, each to be read by nodeOf
+    // and sideOf (or nodeOn and wentRight).
     const std::uintptr_t* begin() const { return marks.data(); }
-    const std::uintptr_t* end() const { return usedEnd; }
 
     static Node* nodeOf(std::uintptr_t mark) {
         return reinterpret_cast<Node*>(mark & ~std::uintptr_t{1});
     }
     static Side sideOf(std::uintptr_t mark) { return (mark & 1) != 0 ? Side::right : Side::left; }
-    // Whether two levels went on the same side.
-    static bool sameSide(std::uintptr_t first, std::uintptr_t second) {
-        return ((first ^ second) & 1) == 0;
-    }
     // The node of a level whose side is known: the address less the side's bit, which a field's
     // offset absorbs.
     template <Side side>
@@ -396,7 +392,6 @@ private:
 
     template <typename N, typename K, typename O>
     friend N* descendNoting(N* top, const K& key, NodeTrail<N>& trail);
-
 };
 
 // Walks down from `top` toward `key`, noting every node passed and its side in `trail`, and
@@ -406,8 +401,7 @@ private:
 // inlined, into the lookup that calls it: as a call of its own, its saving and restoring of
 // registers cost as much as two levels.
 template <typename Node, typename K, typename Order = typename Node::Order>
-[[gnu::always_inline]] inline Node* descendNoting(Node* top, const K& key,
-                                                  NodeTrail<Node>& trail) {
+[[gnu::always_inline]] inline Node* descendNoting(Node* top, const K& key, NodeTrail<Node>& trail) {
     std::uintptr_t* cursor = trail.marks.data();
     std::uintptr_t* limit = cursor + trail.marks.size();
     SearchKey<K, Order> sought(key);

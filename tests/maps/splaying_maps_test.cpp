@@ -591,8 +591,8 @@ TEST(SplayingMaps, BothBottomUpSplayLoopsMakeTheSameShapes) {
 // the last node a miss reached: for random trees, and for a path as deep as the tree.
 TEST(SplayingMaps, RestructuringAlongTheTrailMakesTheShapesOfThePath) {
     using Trail = engine::NodeTrail<LinkNode>;
-    using Restructure = void (*)(engine::TreePath<LinkNode>&, LinkNode*&, const Trail&, int,
-                                 LinkNode*);
+    using Restructure =
+        void (*)(engine::TreePath<LinkNode>&, LinkNode*&, const Trail&, int, LinkNode*);
     const Restructure full = [](engine::TreePath<LinkNode>& path, LinkNode*& top,
                                 const Trail& trail, int depth, LinkNode* node) {
         engine::splayFromDepth(path, depth, engine::LinksOnly{});
