@@ -4,7 +4,10 @@
 // What the bottom-up splaying maps share: the operations of the interface, written once over a
 // rule that says, after each successful access, whether to restructure and how. Every access
 // descends once, recording its path (treePath.h); the rule then gets the depth of the node that
-// the access would splay and, if it says so, restructures the path up from that node. (A second
+// the access would splay and, if it says so, restructures the path up from that node. The
+// lookups (find, update, contains) note only the nodes and their sides, a word a level
+// (NodeTrail), which is all a restructuring from below needs on nodes without parents; the
+// insertions and removals record the links that their splicing needs. (A second
 // pass from the top, as the move-to-root tree's lookups make, would execute fewer instructions,
 // but a bottom-up splay step must pair the levels from below, and splaying from the top by
 // those pairs branches on every level's side: on search paths, whose sides the processor cannot
@@ -27,6 +30,7 @@
 // getHeight walks the whole tree, O(n): a stored height would cost every rotation the heights of
 // the three subtrees it moves, memory that splaying otherwise never reads.
 
+#include <stdexcept>
 #include <utility>
 
 #include "errorTexts.h"
@@ -63,20 +67,23 @@ public:
     // find and update read or replace the value before anything moves, so a value whose copy or
     // assignment throws leaves the shape as it was.
     void update(K key, V value) override {
-        Node* found = this->locateOrThrow(key, texts.update);
+        Node* found = lookUpOrThrow(key, texts.update);
         found->value = std::move(value);
-        restructureFrom(this->path.depth());
+        restructureAlongTrail(trail.depth(), found);
     }
     V find(K key) override {
-        Node* found = this->locateOrThrow(key, texts.find);
+        Node* found = lookUpOrThrow(key, texts.find);
         V value = copyOfValue(found->value);
-        restructureFrom(this->path.depth());
+        restructureAlongTrail(trail.depth(), found);
         return value;
     }
     bool contains(K key) override {
-        Node* found = locate(&this->rootForChange(), key, this->path);
-        int depth = this->path.depth();
-        restructureFrom(found != nullptr || depth == 0 ? depth : depth - 1);
+        Node* found = descendNoting(this->top(), key, trail);
+        int depth = trail.depth();
+        if (found != nullptr || depth == 0)
+            restructureAlongTrail(depth, found);
+        else
+            restructureAlongTrail(depth - 1, trail.nodeAt(depth - 1));
         return found != nullptr;
     }
     void remove(K key) override {
@@ -85,7 +92,17 @@ public:
             [this] {
                 int depth = this->path.depth();
                 restructureFrom(depth == 0 ? 0 : depth - 1);
+                trail.trimFor(this->size);
             });
+    }
+    // As every map's (treeMap.h), and the lookups' trail given back too.
+    void clear() noexcept {
+        Base::clear();
+        trail.release();
+    }
+    void shrink() noexcept {
+        Base::shrink();
+        trail.release();
     }
 
     // The key at the top of the tree. Throws on an empty map.
@@ -115,10 +132,28 @@ protected:
     Rule rule;
 
 private:
+    // The nodes and sides of the last lookup's descent (find, update, contains): the
+    // restructuring bottom-up needs no more, and noting them costs a store a level (treePath.h).
+    // Insertions and removals record the links (`path`), which their splicing needs.
+    NodeTrail<Node> trail;
+
+    // The node holding `key`, with the trail down to its parent; throws `missing` when the key is
+    // absent, before anything changes.
+    Node* lookUpOrThrow(const K& key, const char* missing) {
+        Node* found = descendNoting(this->top(), key, trail);
+        if (found == nullptr) throw std::runtime_error(missing);
+        return found;
+    }
     // Asks the rule about the node at `depth` on the recorded path (0: the top, where nothing
     // moves), and restructures if it says so.
     void restructureFrom(int depth) {
         if (rule.splaysAt(depth)) Rule::Restructure::from(this->path, depth);
+    }
+    // The same for `node`, at `depth` on the lookups' trail. The root's link is taken for a
+    // change only when the rule restructures, which is what counts the change (treeMap.h).
+    void restructureAlongTrail(int depth, Node* node) {
+        if (rule.splaysAt(depth) && depth > 0)
+            Rule::Restructure::alongTrail(this->rootForChange(), trail, depth, node);
     }
 };
 

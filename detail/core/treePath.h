@@ -331,6 +331,96 @@ Node** recordPathTo(Node** top, Node* node, TreePath<Node>& path) {
     return link;
 }
 
+// The nodes a descent passed, the top first, each with the side the descent went on from it: for
+// the restructurings bottom-up that need only the nodes and their sides, not the links that hold
+// them (the bottom-up splay and semi-splay of the splaying maps' lookups). A level is one word:
+// the node's address with the side in its lowest bit (1: right), which a node's alignment leaves
+// free. So a level of the descent costs one store, which cannot be taken for a node's field (a
+// recorded side byte can, and makes the compiler load the node's children again); the trail
+// grows as TreePath does, and only in a descent, before anything changes.
+template <typename Node>
+class NodeTrail {
+public:
+    static_assert(alignof(Node) >= 2, "a node's lowest address bit is free for the side");
+
+    NodeTrail() = default;
+    NodeTrail(const NodeTrail&) = delete;
+    NodeTrail& operator=(const NodeTrail&) = delete;
+
+    int depth() const { return static_cast<int>(usedEnd - marks.data()); }
+    Node* nodeAt(int level) const { return nodeOf(marks[static_cast<std::size_t>(level)]); }
+    Side sideAt(int level) const { return sideOf(marks[static_cast<std::size_t>(level)]); }
+    // The recorded levels, depth() of them from here, the top first, each to be read by nodeOf
+    // and sideOf (or nodeOn and wentRight).
+    const std::uintptr_t* begin() const { return marks.data(); }
+
+    static Node* nodeOf(std::uintptr_t mark) {
+        return reinterpret_cast<Node*>(mark & ~std::uintptr_t{1});
+    }
+    static Side sideOf(std::uintptr_t mark) { return (mark & 1) != 0 ? Side::right : Side::left; }
+    // The node of a level whose side is known: the address less the side's bit, which a field's
+    // offset absorbs.
+    template <Side side>
+    static Node* nodeOn(std::uintptr_t mark) {
+        return reinterpret_cast<Node*>(mark - (side == Side::right ? 1 : 0));
+    }
+    static bool wentRight(std::uintptr_t mark) { return (mark & 1) != 0; }
+
+    // Gives the storage back when it is far larger than a tree of `entries` entries can need, as
+    // TreePath::trimFor does. Frees only, so it never fails.
+    void trimFor(int entries) noexcept {
+        std::size_t needed = static_cast<std::size_t>(entries) + 1;
+        if (marks.size() > 64 && marks.size() / 8 > needed) release();
+    }
+    void release() noexcept {
+        std::vector<std::uintptr_t>().swap(marks);
+        usedEnd = nullptr;
+    }
+
+private:
+    std::vector<std::uintptr_t> marks;  // its size is the capacity; [data, usedEnd) is in use
+    std::uintptr_t* usedEnd = nullptr;
+
+    // Doubles the storage (64 levels at first) and moves `cursor` and `limit` to where they stand
+    // in it now.
+    void grow(std::uintptr_t*& cursor, std::uintptr_t*& limit) {
+        std::size_t used = static_cast<std::size_t>(cursor - marks.data());
+        marks.resize(marks.empty() ? 64 : 2 * marks.size());
+        cursor = marks.data() + used;
+        limit = marks.data() + marks.size();
+    }
+
+    template <typename N, typename K, typename O>
+    friend N* descendNoting(N* top, const K& key, NodeTrail<N>& trail);
+};
+
+// Walks down from `top` toward `key`, noting every node passed and its side in `trail`, and
+// returns the key's node, or null when the key is absent (the trail then ends at the last node
+// reached). Changes nothing; may throw std::bad_alloc, or what the comparison throws, before
+// anything changes. The children are read once, for the prefetch and the next level. Always
+// inlined, into the lookup that calls it: as a call of its own, its saving and restoring of
+// registers cost as much as two levels.
+template <typename Node, typename K, typename Order = typename Node::Order>
+[[gnu::always_inline]] inline Node* descendNoting(Node* top, const K& key, NodeTrail<Node>& trail) {
+    std::uintptr_t* cursor = trail.marks.data();
+    std::uintptr_t* limit = cursor + trail.marks.size();
+    SearchKey<K, Order> sought(key);
+    Node* node = top;
+    while (node != nullptr) {
+        Node* left = node->left;
+        Node* right = node->right;
+        prefetchChildren(node);
+        int order = sought.orderAt(node);
+        if (order == 0) break;
+        if (cursor == limit) trail.grow(cursor, limit);
+        bool goRight = order > 0;
+        *cursor++ = reinterpret_cast<std::uintptr_t>(node) + static_cast<std::uintptr_t>(goRight);
+        node = goRight ? right : left;
+    }
+    trail.usedEnd = cursor;
+    return node;
+}
+
 // The node holding `key`, or null; leaves in `path` the steps from the top down to its parent
 // (or to where the key would hang). Changes nothing.
 template <typename Node, typename K, typename Order = typename Node::Order>

@@ -129,11 +129,80 @@ void splayFromDepth(TreePath<Node>& path, int depth, Upkeep upkeep) {
     upkeep.refresh(x);
 }
 
+// One fused step of splayAlongTrail for sides known when the code is compiled: x, reached from g
+// by `first` and then `second`, takes g's place (g and p come as the trail's marks, their sides
+// in the lowest bit, which the field offsets absorb). The writes of splayFromDepth's step.
+template <Side first, Side second, typename Node>
+void splayStep(std::uintptr_t toParent, std::uintptr_t toX, Node* x) {
+    using Trail = NodeTrail<Node>;
+    Node* g = Trail::template nodeOn<first>(toParent);
+    Node* p = Trail::template nodeOn<second>(toX);
+    constexpr Side o = opposite(first);
+    if constexpr (first == second) {  // zig-zig: x takes g's place, p below it, g below p
+        childOn<first>(g) = childOn<o>(p);
+        childOn<first>(p) = childOn<o>(x);
+        childOn<o>(p) = g;
+        childOn<o>(x) = p;
+    } else {  // zig-zag: x takes g's place, with p and g as its children
+        childOn<o>(p) = childOn<first>(x);
+        childOn<first>(g) = childOn<o>(x);
+        childOn<first>(x) = p;
+        childOn<o>(x) = g;
+    }
+}
+
+// The same splaying for a lookup's trail (treePath.h), on nodes that keep only their links: the
+// node `x`, at `depth` on `trail` (the node found, or with one level fewer the last one a miss
+// reached), climbs to `top`. The same fused steps as splayFromDepth, the same shapes and counts;
+// the parent and grandparent come from the trail itself rather than from their links, and each
+// step branches on its two sides, to code whose fields are fixed.
+template <typename Node>
+void splayAlongTrail(Node*& top, const NodeTrail<Node>& trail, int depth, Node* x) {
+    static_assert(!NodeKeepsParent<Node>::value, "a trail's splay keeps no parent links");
+    assert(depth <= trail.depth() && "the splayed node lies on the trail");
+    if (depth == 0) return;
+    using Trail = NodeTrail<Node>;
+    const std::uintptr_t* const levels = trail.begin();
+    for (; depth >= 2; depth -= 2) {
+        const std::uintptr_t toParent = levels[depth - 2];  // g, and the side to p
+        const std::uintptr_t toX = levels[depth - 1];       // p, and the side to x
+        if (Trail::wentRight(toParent)) {
+            if (Trail::wentRight(toX))
+                splayStep<Side::right, Side::right>(toParent, toX, x);
+            else
+                splayStep<Side::right, Side::left>(toParent, toX, x);
+        } else {
+            if (Trail::wentRight(toX))
+                splayStep<Side::left, Side::right>(toParent, toX, x);
+            else
+                splayStep<Side::left, Side::left>(toParent, toX, x);
+        }
+        countRotations(2);
+        countLinkWrites(4);
+    }
+    if (depth == 1) {  // zig at the top
+        Node* p = Trail::nodeOf(levels[0]);
+        Side s = Trail::sideOf(levels[0]);
+        childOn(p, s) = childOn(x, opposite(s));
+        childOn(x, opposite(s)) = p;
+        countRotations(1);
+        countLinkWrites(2);
+    }
+    top = x;
+    countLinkWrites(1);
+}
+
 // How a rule restructures: full bottom-up splaying (above), up to the top.
 struct FullSplay {
     template <typename Node>
     static void from(TreePath<Node>& path, int depth) {
         splayFromDepth(path, depth, LinksOnly{});
+    }
+    // `node` is the one at `depth` on `trail`, which hangs from `top` (the lookups' restructuring,
+    // splayingMap.h).
+    template <typename Node>
+    static void alongTrail(Node*& top, const NodeTrail<Node>& trail, int depth, Node* node) {
+        splayAlongTrail(top, trail, depth, node);
     }
 };
 

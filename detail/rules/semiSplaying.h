@@ -53,11 +53,83 @@ void semiSplayFromDepth(TreePath<Node>& path, int depth, Upkeep upkeep) {
     }
 }
 
+// One step of semiSplayAlongTrail for sides known when the code is compiled (as splayStep,
+// bottomUpSplaying.h): the rotations of semiSplayFromDepth's step from g, reached by `first`
+// and then `second`, with `x` the node that the step below lifted to p's child on `second`
+// (or the node the walk starts from). Returns the node lifted into g's place. The field of p
+// that holds x is written only in the zig-zig step, which keeps it: the zig-zag step rewrites
+// it itself. So each step writes the link to the node below it only when that is needed.
+template <Side first, Side second, typename Node>
+Node* semiSplayStep(std::uintptr_t toParent, std::uintptr_t toX, Node* x) {
+    using Trail = NodeTrail<Node>;
+    Node* g = Trail::template nodeOn<first>(toParent);
+    Node* p = Trail::template nodeOn<second>(toX);
+    constexpr Side o = opposite(first);
+    if constexpr (first == second) {  // zig-zig: one rotation at g lifts p
+        childOn<first>(p) = x;
+        childOn<first>(g) = childOn<o>(p);
+        childOn<o>(p) = g;
+        countRotations(1);
+        countLinkWrites(2);
+        return p;
+    } else {  // zig-zag: the double rotation at g lifts x
+        childOn<o>(p) = childOn<first>(x);
+        childOn<first>(g) = childOn<o>(x);
+        childOn<first>(x) = p;
+        childOn<o>(x) = g;
+        countRotations(2);
+        countLinkWrites(5);
+        return x;
+    }
+}
+
+// The same semi-splaying for a lookup's trail (treePath.h), on nodes that keep only their links:
+// the node `x`, at `depth` on `trail`, walks up toward `top` by the rotations of
+// semiSplayFromDepth. The parent and grandparent come from the trail; the link to the node each
+// step lifts is written by the step above it, or at the end, into `top` or the field of the
+// level above. The counts are those of semiSplayFromDepth, which rewrites the link above at
+// every step and makes a double rotation as two single ones: the drop-in container restructures
+// that way, and its counts equal the map's.
+template <typename Node>
+void semiSplayAlongTrail(Node*& top, const NodeTrail<Node>& trail, int depth, Node* x) {
+    static_assert(!NodeKeepsParent<Node>::value, "a trail's semi-splay keeps no parent links");
+    assert(depth <= trail.depth() && "the semi-splayed node lies on the trail");
+    if (depth < 2) return;
+    using Trail = NodeTrail<Node>;
+    const std::uintptr_t* const levels = trail.begin();
+    for (; depth >= 2; depth -= 2) {
+        const std::uintptr_t toParent = levels[depth - 2];  // g, and the side to p
+        const std::uintptr_t toX = levels[depth - 1];       // p, and the side to x
+        if (Trail::wentRight(toParent)) {
+            if (Trail::wentRight(toX))
+                x = semiSplayStep<Side::right, Side::right>(toParent, toX, x);
+            else
+                x = semiSplayStep<Side::right, Side::left>(toParent, toX, x);
+        } else {
+            if (Trail::wentRight(toX))
+                x = semiSplayStep<Side::left, Side::right>(toParent, toX, x);
+            else
+                x = semiSplayStep<Side::left, Side::left>(toParent, toX, x);
+        }
+        countLinkWrites(1);
+    }
+    if (depth == 0)
+        top = x;
+    else
+        childOn(Trail::nodeOf(levels[0]), Trail::sideOf(levels[0])) = x;
+}
+
 // How the semi-splaying map restructures, for the shared engine (splayingMap.h).
 struct SemiSplay {
     template <typename Node>
     static void from(TreePath<Node>& path, int depth) {
         semiSplayFromDepth(path, depth, LinksOnly{});
+    }
+    // `node` is the one at `depth` on `trail`, which hangs from `top` (the lookups' restructuring,
+    // splayingMap.h).
+    template <typename Node>
+    static void alongTrail(Node*& top, const NodeTrail<Node>& trail, int depth, Node* node) {
+        semiSplayAlongTrail(top, trail, depth, node);
     }
 };
 

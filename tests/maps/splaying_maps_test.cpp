@@ -21,6 +21,7 @@
 #include "SplayTree.h"
 #include "detail/rules/bottomUpSplaying.h"
 #include "detail/rules/moveToRoot.h"
+#include "detail/rules/semiSplaying.h"
 #include "models/randomBytes.h"
 #include "models/scenarios.h"
 #include "splaying/BottomUpSplayTree.h"
@@ -582,6 +583,59 @@ TEST(SplayingMaps, BothBottomUpSplayLoopsMakeTheSameShapes) {
         }
     }
     EXPECT_GE(deepest, 10);  // the random trees reach odd and even depths well past the top
+}
+
+// The lookups splay and semi-splay along the trail of nodes and sides that their descent noted
+// (descendNoting, treePath.h), the insertions and removals along the recorded links. Both must
+// give the same tree, from the node a hit found at the trail's end and from
+// the last node a miss reached: for random trees, and for a path as deep as the tree.
+TEST(SplayingMaps, RestructuringAlongTheTrailMakesTheShapesOfThePath) {
+    using Trail = engine::NodeTrail<LinkNode>;
+    using Restructure =
+        void (*)(engine::TreePath<LinkNode>&, LinkNode*&, const Trail&, int, LinkNode*);
+    const Restructure full = [](engine::TreePath<LinkNode>& path, LinkNode*& top,
+                                const Trail& trail, int depth, LinkNode* node) {
+        engine::splayFromDepth(path, depth, engine::LinksOnly{});
+        engine::splayAlongTrail(top, trail, depth, node);
+    };
+    const Restructure semi = [](engine::TreePath<LinkNode>& path, LinkNode*& top,
+                                const Trail& trail, int depth, LinkNode* node) {
+        engine::semiSplayFromDepth(path, depth, engine::LinksOnly{});
+        engine::semiSplayAlongTrail(top, trail, depth, node);
+    };
+    std::mt19937 random(1985);
+    int deepest = 0;
+    for (Restructure restructure : {full, semi}) {
+        for (int size : {1, 2, 3, 7, 20, 64, 65, 150}) {
+            for (int trial = 0; trial < 5; ++trial) {
+                std::vector<int> keys(static_cast<size_t>(size));
+                // Even keys, so that the odd ones miss; the last trial ascending, a path.
+                for (int i = 0; i < size; ++i) keys[static_cast<size_t>(i)] = 2 * i;
+                if (trial < 4) std::shuffle(keys.begin(), keys.end(), random);
+                for (int sought = -1; sought < 2 * size; ++sought) {
+                    HandBuiltTree alongPath(keys), alongTrail(keys);
+                    engine::TreePath<LinkNode> path;
+                    Trail trail;
+                    LinkNode* found = engine::locate(&alongPath.root, sought, path);
+                    LinkNode* noted = engine::descendNoting(alongTrail.root, sought, trail);
+                    ASSERT_EQ(found == nullptr, noted == nullptr);
+                    ASSERT_EQ(path.depth(), trail.depth());
+                    deepest = std::max(deepest, trail.depth());
+                    int depth = trail.depth();
+                    LinkNode* node = noted;
+                    if (noted == nullptr) node = trail.nodeAt(--depth);
+                    for (int level = 0; level < trail.depth(); ++level) {
+                        ASSERT_EQ(trail.nodeAt(level)->key, (*path.at(level).link)->key);
+                        ASSERT_EQ(trail.sideAt(level), path.at(level).side);
+                    }
+                    restructure(path, alongTrail.root, trail, depth, node);
+                    ASSERT_EQ(alongPath.preOrder(), alongTrail.preOrder())
+                        << "size " << size << ", trial " << trial << ", key " << sought;
+                }
+            }
+        }
+    }
+    EXPECT_GE(deepest, 149);
 }
 
 // The move-to-root tree's lookups lift a found node in one pass from the top, taking each level's
