@@ -340,6 +340,38 @@ TEST(StudyWorkloads, AnExecutablesEntryUnderValgrindComesFromItsHeader) {
     EXPECT_EQ(workload::entryUnderValgrind("/no/such/file"), 0u);
 }
 
+TEST(StudyWorkloads, AFunctionsAddressComesFromTheDynamicSymbolTable) {
+    // nm -D --defined-only's lines: only a function (T or t) of exactly the name asked counts.
+    std::string symbols =
+        "0000000000907ca0 T _Z11ggc_collect11ggc_collect\n"
+        "00000000007f58f0 T _Z12c_parse_filev\n"
+        "00000000025c7020 D _Z12c_parse_filev_data\n"
+        "00000000025c7040 B some_counter\n"
+        "                 w __gmon_start__\n"
+        "00000000000010f0 t local_function\n";
+    struct Case {
+        const char* symbol;
+        std::uint64_t address;
+    };
+    const std::vector<Case> cases = {
+        {"_Z12c_parse_filev", 0x7f58f0},
+        {"_Z11ggc_collect11ggc_collect", 0x907ca0},
+        {"local_function", 0x10f0},
+        {"_Z12c_parse_file", 0},     // a prefix of a name is no name
+        {"some_counter", 0},         // data, no function
+        {"__gmon_start__", 0},       // no address
+        {"no_such_function", 0},
+    };
+    for (const Case& c : cases) {
+        FILE* file = fmemopen(symbols.data(), symbols.size(), "r");
+        EXPECT_EQ(workload::functionAddressIn(file, c.symbol), c.address) << c.symbol;
+        std::fclose(file);
+    }
+    EXPECT_EQ(workload::functionUnderValgrind("/dev/null", "main"), 0u);
+    EXPECT_EQ(workload::functionUnderValgrind("/no/such/file", "main"), 0u);
+    EXPECT_EQ(workload::functionUnderValgrind("/proc/self/exe", "no_such_function_here"), 0u);
+}
+
 TEST(StudyWorkloads, ChecksumsTellSequencesApart) {
     using workload::checksumOf;
     EXPECT_EQ(checksumOf(std::vector<std::uint64_t>{1, 2, 3}),
