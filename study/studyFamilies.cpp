@@ -49,16 +49,17 @@ const std::vector<std::string>& paths() {
 
 // The programs whose page traces family 10 looks up, each run on fixed inputs from Debian
 // packages: xz compressing the two compilers' binaries (cc1plus and cc1, some 66 MiB) with its
-// largest preset's dictionary and match finder (64 MiB, hash tables of 64 MiB) and its fast
+// largest preset's dictionary and match finder (64 MiB, a hash table of 64 MiB) and its fast
 // parser, sort sorting the lines of the same binaries, and the compiler proper (cc1plus, run as
 // g++ runs it) compiling googletest's whole library (gtest-all.cc) with optimisation. xz's and
 // sort's traces start at the program's entry point, after the dynamic loader's start-up; the
 // compiler's at its parser (c_parse_file), after its own start-up (the built-in declarations
 // and tables, some 2.3 million page changes whatever it compiles). Within 10^6 page changes
-// sort's trace reaches 13,591 distinct pages, xz's 5,418 and the compiler's 292: a compressor and
-// a compiler touch few new pages per page change (xz at most one of its hash table per byte of
-// input, some 180 page changes apiece; the compiler's parse allocates as it goes). Each is looked
-// up with the repeats of the page just before dropped and, as a variant, kept.
+// sort's trace reaches 13,591 distinct pages, xz's 5,416 and the compiler's 292: a compressor
+// and a compiler touch few new pages per page change (xz at most one of its hash table per byte
+// of input, which takes it some 150 to 200 page changes; the compiler's parse one as its
+// allocations fill it). Each is looked up with the repeats of the page just before dropped and,
+// as a variant, kept.
 struct TracedProgram {
     std::string name, executable, arguments;
     std::string startFunction;  // where its trace starts ("" for the entry point)
@@ -300,7 +301,7 @@ Family pageTraceFamily(PageTraces& traces) {
                               cells.push_back(std::make_unique<IntCell>(
                                   workload::pageLookups(
                                       name,
-                                      traces.of(name, program.executable, program.arguments,
+                                      traces.of(program.name, program.executable, program.arguments,
                                                 program.startFunction, keepRepeats),
                                       n),
                                   n));
@@ -406,27 +407,36 @@ void PageTraces::keep(const std::string& file, const std::string& header,
     }
 }
 
-const std::vector<std::uint64_t>& PageTraces::of(const std::string& name,
+// Both ways of a trace come from one run of the program: made for one, the other is kept too.
+const std::vector<std::uint64_t>& PageTraces::of(const std::string& program,
                                                  const std::string& executable,
                                                  const std::string& arguments,
                                                  const std::string& startFunction,
                                                  bool keepRepeats) {
-    auto found = traces.find(name);
+    const std::string names[2] = {program, program + repeatsKept};
+    auto found = traces.find(names[keepRepeats]);
     if (found != traces.end()) return found->second;
-    std::string file;
-    std::vector<std::uint64_t> pages;
-    const std::string header = madeBy(executable, arguments, startFunction, keepRepeats);
-    if (!directory.empty()) {
-        file = directory + "/" + fileNameOf(name) + ".pages";
-        pages = kept(file, header);
+    std::string files[2], headers[2];
+    std::vector<std::uint64_t> pages[2];
+    bool whole = true;
+    for (int way : {0, 1}) {
+        headers[way] = madeBy(executable, arguments, startFunction, way == 1);
+        if (!directory.empty()) {
+            files[way] = directory + "/" + fileNameOf(names[way]) + ".pages";
+            pages[way] = kept(files[way], headers[way]);
+        }
+        whole = whole && pages[way].size() >= static_cast<size_t>(length);
     }
-    if (pages.size() < static_cast<size_t>(length)) {
-        if (!executable.empty())
-            pages = workload::pageTraceOf(executable, arguments, static_cast<size_t>(length),
-                                          keepRepeats, startFunction);
-        if (!file.empty() && !pages.empty()) keep(file, header, pages);
+    if (!whole && !executable.empty()) {
+        workload::PageTrace made = workload::pageTraceOf(
+            executable, arguments, static_cast<size_t>(length), startFunction);
+        pages[0] = std::move(made.changes);
+        pages[1] = std::move(made.accesses);
+        for (int way : {0, 1})
+            if (!files[way].empty() && !pages[way].empty())
+                keep(files[way], headers[way], pages[way]);
     }
-    if (pages.empty()) {
+    if (pages[keepRepeats].empty()) {
         std::fprintf(stderr,
                      "treelab: no page trace of \"%s %s\" (is valgrind installed, and does the "
                      "program's entry point, or the function its trace starts at, run under "
@@ -436,7 +446,8 @@ const std::vector<std::uint64_t>& PageTraces::of(const std::string& name,
                      arguments.substr(0, 200).c_str());
         std::exit(1);
     }
-    return traces[name] = std::move(pages);
+    if (!pages[!keepRepeats].empty()) traces[names[!keepRepeats]] = std::move(pages[!keepRepeats]);
+    return traces[names[keepRepeats]] = std::move(pages[keepRepeats]);
 }
 
 std::string PageTraces::fileNameOf(const std::string& name) {
@@ -452,7 +463,8 @@ std::vector<PageTraces::Source> PageTraces::sources() {
         for (const TracedProgram& program : tracedPrograms()) {
             const std::string name = program.name + (keepRepeats ? repeatsKept : "");
             const std::vector<std::uint64_t>& pages =
-                of(name, program.executable, program.arguments, program.startFunction, keepRepeats);
+                of(program.name, program.executable, program.arguments, program.startFunction,
+                   keepRepeats);
             std::vector<std::uint64_t> distinct(pages);
             std::sort(distinct.begin(), distinct.end());
             distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());

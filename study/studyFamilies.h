@@ -22,9 +22,9 @@ public:
         : directory(std::move(directory)), length(length) {}
     // The first `length` pages of the trace of `executable` run with `arguments`, from its entry
     // point or from the first call of `startFunction` (a name in its dynamic symbol table),
-    // repeats of the page before kept or dropped, kept by `name` (a run ends with a message when
-    // it cannot have it).
-    const std::vector<std::uint64_t>& of(const std::string& name, const std::string& executable,
+    // repeats of the page before kept or dropped, kept by the name of the `program` (with
+    // ", repeats kept" for the repeats kept; a run ends with a message when it cannot have it).
+    const std::vector<std::uint64_t>& of(const std::string& program, const std::string& executable,
                                          const std::string& arguments,
                                          const std::string& startFunction, bool keepRepeats);
     void lengthen(long atLeast) { length = std::max(length, atLeast); }

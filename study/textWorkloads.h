@@ -156,23 +156,28 @@ inline std::vector<std::string> packagePaths() {
     return paths;
 }
 
+// A program's page trace, both ways: with a repeat of the page just before dropped (one page
+// table lookup per change of page, as a one-entry translation cache would leave), and with the
+// repeats kept.
+struct PageTrace {
+    std::vector<std::uint64_t> changes, accesses;
+};
+
 // The page numbers (address / 4096) of the data accesses in valgrind lackey's memory trace
 // (--trace-mem=yes: lines " L addr,size", " S ...", " M ..."; instruction lines "I ..." and
-// everything else are skipped), at most `limit` of them. A repeat of the page just before is
-// dropped (one page table lookup per change of page, as a one-entry translation cache would
-// leave) unless `keepRepeats`. With `startAt` (an instruction address), the trace starts at the
-// first superblock that runs there (lackey's --trace-superblocks=yes lines "SB addr"): what ran
-// before it (the dynamic loader's start-up, or the program's own) is skipped.
+// everything else are skipped), at most `limit` of them each way: read until `limit` changes of
+// page (the accesses, never fewer, reach it first) or the trace's end. With `startAt` (an
+// instruction address), the trace starts at the first superblock that runs there (lackey's
+// --trace-superblocks=yes lines "SB addr"): what ran before it (the dynamic loader's start-up,
+// or the program's own) is skipped.
 // `tracedPid`, when given, is set to the traced process's id, which valgrind's own lines
 // ("==PID== ...") give.
-inline std::vector<std::uint64_t> pagesFromLackey(FILE* trace, size_t limit,
-                                                  bool keepRepeats = false,
-                                                  std::uint64_t startAt = 0,
-                                                  long* tracedPid = nullptr) {
-    std::vector<std::uint64_t> pages;
+inline PageTrace pageTraceFromLackey(FILE* trace, size_t limit, std::uint64_t startAt = 0,
+                                     long* tracedPid = nullptr) {
+    PageTrace pages;
     bool started = startAt == 0;
     char line[256];
-    while (pages.size() < limit && std::fgets(line, sizeof line, trace) != nullptr) {
+    while (pages.changes.size() < limit && std::fgets(line, sizeof line, trace) != nullptr) {
         if (tracedPid != nullptr && *tracedPid == 0 && line[0] == '=' && line[1] == '=')
             *tracedPid = std::strtol(line + 2, nullptr, 10);
         if (!started) {
@@ -185,7 +190,8 @@ inline std::vector<std::uint64_t> pagesFromLackey(FILE* trace, size_t limit,
         unsigned long long address = std::strtoull(line + 2, &end, 16);
         if (end == line + 2 || *end != ',') continue;
         std::uint64_t page = address >> 12;
-        if (keepRepeats || pages.empty() || pages.back() != page) pages.push_back(page);
+        if (pages.accesses.size() < limit) pages.accesses.push_back(page);
+        if (pages.changes.empty() || pages.changes.back() != page) pages.changes.push_back(page);
     }
     return pages;
 }
@@ -258,14 +264,12 @@ inline std::uint64_t functionUnderValgrind(const std::string& executable,
 // an environment of PATH alone and with every signal at its default (so that its stack, and with
 // it the trace, does not depend on the caller's environment, nor its code path on whether the
 // caller ignores SIGINT, as a shell's background job does: sort, for one, then installs no
-// handlers), and returns its first `limit` page numbers from its entry point on or, given
-// `startFunction` (a name in its dynamic symbol table), from the first call of that function on,
-// as pagesFromLackey reads them; the program is stopped once they are read. Empty when valgrind
-// cannot be run or the start never ran.
-inline std::vector<std::uint64_t> pageTraceOf(const std::string& executable,
-                                              const std::string& arguments, size_t limit,
-                                              bool keepRepeats,
-                                              const std::string& startFunction = "") {
+// handlers), and returns its first `limit` page numbers each way from its entry point on or,
+// given `startFunction` (a name in its dynamic symbol table), from the first call of that
+// function on, as pageTraceFromLackey reads them; the program is stopped once they are read.
+// Empty when valgrind cannot be run or the start never ran.
+inline PageTrace pageTraceOf(const std::string& executable, const std::string& arguments,
+                             size_t limit, const std::string& startFunction = "") {
     const std::uint64_t start = startFunction.empty()
                                     ? entryUnderValgrind(executable)
                                     : functionUnderValgrind(executable, startFunction);
@@ -281,7 +285,7 @@ inline std::vector<std::uint64_t> pageTraceOf(const std::string& executable,
     FILE* trace = popen(line.c_str(), "r");
     if (trace == nullptr) return {};
     long pid = 0;
-    std::vector<std::uint64_t> pages = pagesFromLackey(trace, limit, keepRepeats, start, &pid);
+    PageTrace pages = pageTraceFromLackey(trace, limit, start, &pid);
     // The program would run on to its end under lackey (valgrind does not stop when its log can
     // no longer be written), which can take many minutes: it is ended once its pages are read.
     if (pid > 0) kill(static_cast<pid_t>(pid), SIGKILL);

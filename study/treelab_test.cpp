@@ -296,12 +296,17 @@ TEST(StudyWorkloads, LackeyTracesGiveDataPagesWithoutImmediateRepeats) {
         "==1== Lackey\nI  04000000,3\n L 04001008,8\n S 04001ff0,8\n M 04002000,4\n"
         " L 1fff000010,8\nI  04000003,2\n L 1fff000018,8\n X bad\n L zz\n";
     FILE* file = fmemopen(trace.data(), trace.size(), "r");
-    std::vector<std::uint64_t> pages = workload::pagesFromLackey(file, 100);
+    workload::PageTrace pages = workload::pageTraceFromLackey(file, 100);
     std::fclose(file);
-    EXPECT_EQ(pages, (std::vector<std::uint64_t>{0x4001, 0x4002, 0x1fff000}));
+    EXPECT_EQ(pages.changes, (std::vector<std::uint64_t>{0x4001, 0x4002, 0x1fff000}));
+    EXPECT_EQ(pages.accesses,
+              (std::vector<std::uint64_t>{0x4001, 0x4001, 0x4002, 0x1fff000, 0x1fff000}));
+    // At most the limit each way: the accesses reach it first and stop there.
     file = fmemopen(trace.data(), trace.size(), "r");
-    EXPECT_EQ(workload::pagesFromLackey(file, 2).size(), 2u);
+    pages = workload::pageTraceFromLackey(file, 2);
     std::fclose(file);
+    EXPECT_EQ(pages.changes, (std::vector<std::uint64_t>{0x4001, 0x4002}));
+    EXPECT_EQ(pages.accesses, (std::vector<std::uint64_t>{0x4001, 0x4001}));
 }
 
 TEST(StudyWorkloads, LackeyTracesStartAtTheEntryPointAndMayKeepRepeats) {
@@ -325,7 +330,8 @@ TEST(StudyWorkloads, LackeyTracesStartAtTheEntryPointAndMayKeepRepeats) {
     for (const Case& c : cases) {
         FILE* file = fmemopen(trace.data(), trace.size(), "r");
         long pid = 0;
-        EXPECT_EQ(workload::pagesFromLackey(file, 100, c.keepRepeats, c.startAt, &pid), c.pages)
+        workload::PageTrace pages = workload::pageTraceFromLackey(file, 100, c.startAt, &pid);
+        EXPECT_EQ(c.keepRepeats ? pages.accesses : pages.changes, c.pages)
             << c.keepRepeats << ", " << c.startAt;
         std::fclose(file);
         EXPECT_EQ(pid, 4242);
