@@ -48,27 +48,28 @@ const std::vector<std::string>& paths() {
 }
 
 // The programs whose page traces family 10 looks up, each run on fixed inputs from Debian
-// packages, chosen for page sets larger than a small program's (sort's reaches 13,591 pages
-// within 10^6 page changes, xz's 2,173 and the compiler's 749):
-// compressing the fixed text with xz's largest dictionary (hash tables of tens of MiB), sorting
-// the lines of the two compilers' binaries (cc1plus and cc1, some 66 MiB), and the compiler
-// proper (cc1plus, run as g++ runs it) parsing every header of the standard library. Each trace starts at the program's entry
-// point, after the dynamic loader's start-up; each is looked up with the repeats of the page just
-// before dropped and, as a variant, kept.
+// packages: xz compressing the two compilers' binaries (cc1plus and cc1, some 66 MiB) with its
+// largest preset's dictionary and match finder (64 MiB, a hash table of 64 MiB) and its fast
+// parser, sort sorting the lines of the same binaries, and the compiler proper (cc1plus, run as
+// g++ runs it) compiling googletest's whole library (gtest-all.cc) with optimisation. xz's and
+// sort's traces start at the program's entry point, after the dynamic loader's start-up; the
+// compiler's at its parser (c_parse_file), after its own start-up (the built-in declarations
+// and tables, some 2.3 million page changes whatever it compiles). Within 10^6 page changes
+// sort's trace reaches 13,591 distinct pages, xz's 5,416 and the compiler's 292: a compressor
+// and a compiler touch few new pages per page change (xz at most one of its hash table per byte
+// of input, which takes it some 150 to 200 page changes; the compiler's parse one as its
+// allocations fill it). Each is looked up with the repeats of the page just before dropped and,
+// as a variant, kept.
 struct TracedProgram {
     std::string name, executable, arguments;
+    std::string startFunction;  // where its trace starts ("" for the entry point)
+    std::string packages;       // what it runs and reads, whose versions the tables give
 };
 
-std::string shellWords(const std::vector<std::string>& words) {
-    std::string text;
-    for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
-    return text;
-}
-
-// cc1plus's command line as g++ gives it for a syntax check of `source` (g++ -###): its path,
+// cc1plus's command line as g++ gives it for compiling with `gxxArguments` (g++ -###): its path,
 // and its arguments as a shell command line; empty when g++ cannot say.
-std::pair<std::string, std::string> compilerProper(const std::string& source) {
-    FILE* plan = popen(("g++ -### -std=c++17 -fsyntax-only -x c++ " + source + " 2>&1").c_str(), "r");
+std::pair<std::string, std::string> compilerProper(const std::string& gxxArguments) {
+    FILE* plan = popen(("g++ -### " + gxxArguments + " 2>&1").c_str(), "r");
     if (plan == nullptr) return {};
     char line[4096];
     std::string command;
@@ -85,33 +86,55 @@ std::pair<std::string, std::string> compilerProper(const std::string& source) {
     return {command.substr(start, end - start), arguments};
 }
 
+// googletest's sources (the package googletest), whose gtest-all.cc includes every other.
+const char* const googletest = "/usr/src/googletest/googletest";
+
+// The path of the program that g++ runs as `name` (g++ -print-prog-name), or "" when it gives
+// no full path.
+std::string compilerProgram(const char* name) {
+    FILE* answer =
+        popen(("g++ -print-prog-name=" + std::string(name) + " 2>/dev/null").c_str(), "r");
+    if (answer == nullptr) return {};
+    char line[4096] = {};
+    std::string path = std::fgets(line, sizeof line, answer) != nullptr ? line : "";
+    pclose(answer);
+    while (!path.empty() && (path.back() == '\n' || path.back() == ' ')) path.pop_back();
+    return path.rfind('/', 0) == 0 ? path : std::string();
+}
+
 const std::vector<TracedProgram>& tracedPrograms() {
     static const std::vector<TracedProgram> programs = [] {
-        const std::string text = shellWords(workload::fixedTextFiles());
-        // The header that includes every other: beside the headers, under the machine's
-        // multiarch directory (/usr/include/x86_64-linux-gnu/c++/12/bits/stdc++.h).
-        const std::string headers = workload::standardHeadersDirectory();
-        const std::vector<std::string> every = workload::filesMatching(
-            "/usr/include/*/c++/" + headers.substr(headers.rfind('/') + 1) + "/bits/stdc++.h");
-        auto compiler = every.empty() ? std::pair<std::string, std::string>()
-                                      : compilerProper(every.front());
-        // What would make a trace differ from one machine or run to the next is pinned: sort's
-        // threads and its buffer (by default as many threads as processors, whose interleaving
-        // under valgrind varies, and a buffer sized by the memory free), and the compiler's
-        // collector (whose thresholds follow the machine's memory).
+        // Compiled to nowhere (-S -o /dev/null: g++ would otherwise name a temporary file of a
+        // name of its own choosing, which the compiler's command line and so its trace would
+        // hold); no command when googletest's sources are missing.
+        const std::string source = std::string(googletest) + "/src/gtest-all.cc";
+        std::ifstream present(source);
+        auto compiler = !present ? std::pair<std::string, std::string>()
+                                 : compilerProper(std::string("-std=c++17 -O2 -S -I") + googletest +
+                                                  " " + source + " -o /dev/null");
+        // What would make a trace differ from one machine or run to the next is pinned: xz's
+        // threads (one: several would interleave differently from run to run), and that it
+        // stops rather than compress otherwise under a memory limit; sort's threads and its
+        // buffer (by default as many threads as processors, whose interleaving under valgrind
+        // varies, and a buffer sized by the memory free); and the compiler's collector (whose
+        // thresholds follow the machine's memory).
         if (!compiler.second.empty())
             compiler.second += " --param ggc-min-expand=100 --param ggc-min-heapsize=131072";
-        // sort's input: the two compilers proper, cc1plus and cc1 (some 66 MiB of short and long
-        // "lines" of machine code), which it holds whole and sorts.
+        // The two compilers proper, cc1plus and cc1 (some 66 MiB of machine code and its
+        // tables): xz compresses them, sort holds them whole and sorts their "lines".
+        const std::string cc1plus = compilerProgram("cc1plus"), cc1 = compilerProgram("cc1");
         const std::string compilers =
-            compiler.first.empty()
-                ? std::string()
-                : compiler.first + " " +
-                      compiler.first.substr(0, compiler.first.rfind('/') + 1) + "cc1";
+            cc1plus.empty() || cc1.empty() ? std::string() : cc1plus + " " + cc1;
+        // Without them, neither is run (rather than read its standard input).
+        const std::string xz = compilers.empty() ? "" : "/usr/bin/xz";
+        const std::string sort = compilers.empty() ? "" : "/usr/bin/sort";
         return std::vector<TracedProgram>{
-            {"pages of xz", "/usr/bin/xz", "-9 -c -k " + text},
-            {"pages of sort", "/usr/bin/sort", "--parallel=1 -S 256M " + compilers},
-            {"pages of g++", compiler.first, compiler.second}};
+            {"pages of xz", xz, "--lzma2=preset=9,mode=fast -T1 --no-adjust -c -k " + compilers, "",
+             "xz-utils g++-12 cpp-12"},
+            {"pages of sort", sort, "--parallel=1 -S 256M " + compilers, "",
+             "coreutils g++-12 cpp-12"},
+            {"pages of g++", compiler.first, compiler.second, "_Z12c_parse_filev",
+             "g++-12 googletest"}};
     }();
     return programs;
 }
@@ -278,8 +301,8 @@ Family pageTraceFamily(PageTraces& traces) {
                               cells.push_back(std::make_unique<IntCell>(
                                   workload::pageLookups(
                                       name,
-                                      traces.of(name, program.executable, program.arguments,
-                                                keepRepeats),
+                                      traces.of(program.name, program.executable, program.arguments,
+                                                program.startFunction, keepRepeats),
                                       n),
                                   n));
                           }
@@ -343,10 +366,12 @@ std::vector<Family> textFamilies() {
 // A kept trace's first line says how it was made; a file made otherwise (another program's
 // command line, repeats kept or not, or an older way of tracing) is not this trace.
 std::string PageTraces::madeBy(const std::string& executable, const std::string& arguments,
-                               bool keepRepeats) {
-    return "# lackey from the entry point, PATH alone, signals at their default" +
-           std::string(keepRepeats ? ", repeats kept: " : ": ") +
-           executable + " " + arguments;
+                               const std::string& startFunction, bool keepRepeats) {
+    return "# lackey from " +
+           (startFunction.empty() ? std::string("the entry point")
+                                  : "the first call of " + startFunction) +
+           ", PATH alone, signals at their default" +
+           std::string(keepRepeats ? ", repeats kept: " : ": ") + executable + " " + arguments;
 }
 
 std::vector<std::uint64_t> PageTraces::kept(const std::string& file,
@@ -382,33 +407,47 @@ void PageTraces::keep(const std::string& file, const std::string& header,
     }
 }
 
-const std::vector<std::uint64_t>& PageTraces::of(const std::string& name,
+// Both ways of a trace come from one run of the program: made for one, the other is kept too.
+const std::vector<std::uint64_t>& PageTraces::of(const std::string& program,
                                                  const std::string& executable,
-                                                 const std::string& arguments, bool keepRepeats) {
-    auto found = traces.find(name);
+                                                 const std::string& arguments,
+                                                 const std::string& startFunction,
+                                                 bool keepRepeats) {
+    const std::string names[2] = {program, program + repeatsKept};
+    auto found = traces.find(names[keepRepeats]);
     if (found != traces.end()) return found->second;
-    std::string file;
-    std::vector<std::uint64_t> pages;
-    const std::string header = madeBy(executable, arguments, keepRepeats);
-    if (!directory.empty()) {
-        file = directory + "/" + fileNameOf(name) + ".pages";
-        pages = kept(file, header);
+    std::string files[2], headers[2];
+    std::vector<std::uint64_t> pages[2];
+    bool whole = true;
+    for (int way : {0, 1}) {
+        headers[way] = madeBy(executable, arguments, startFunction, way == 1);
+        if (!directory.empty()) {
+            files[way] = directory + "/" + fileNameOf(names[way]) + ".pages";
+            pages[way] = kept(files[way], headers[way]);
+        }
+        whole = whole && pages[way].size() >= static_cast<size_t>(length);
     }
-    if (pages.size() < static_cast<size_t>(length)) {
-        if (!executable.empty())
-            pages = workload::pageTraceOf(executable, arguments, static_cast<size_t>(length),
-                                          keepRepeats);
-        if (!file.empty() && !pages.empty()) keep(file, header, pages);
+    if (!whole && !executable.empty()) {
+        workload::PageTrace made = workload::pageTraceOf(
+            executable, arguments, static_cast<size_t>(length), startFunction);
+        pages[0] = std::move(made.changes);
+        pages[1] = std::move(made.accesses);
+        for (int way : {0, 1})
+            if (!files[way].empty() && !pages[way].empty())
+                keep(files[way], headers[way], pages[way]);
     }
-    if (pages.empty()) {
+    if (pages[keepRepeats].empty()) {
         std::fprintf(stderr,
                      "treelab: no page trace of \"%s %s\" (is valgrind installed, and does the "
-                     "program's entry point run under it?)\n",
-                     executable.empty() ? "(g++ gave no compiler command)" : executable.c_str(),
+                     "program's entry point, or the function its trace starts at, run under "
+                     "it?)\n",
+                     executable.empty() ? "(no command: are g++ and googletest installed?)"
+                                        : executable.c_str(),
                      arguments.substr(0, 200).c_str());
         std::exit(1);
     }
-    return traces[name] = std::move(pages);
+    if (!pages[!keepRepeats].empty()) traces[names[!keepRepeats]] = std::move(pages[!keepRepeats]);
+    return traces[names[keepRepeats]] = std::move(pages[keepRepeats]);
 }
 
 std::string PageTraces::fileNameOf(const std::string& name) {
@@ -424,11 +463,13 @@ std::vector<PageTraces::Source> PageTraces::sources() {
         for (const TracedProgram& program : tracedPrograms()) {
             const std::string name = program.name + (keepRepeats ? repeatsKept : "");
             const std::vector<std::uint64_t>& pages =
-                of(name, program.executable, program.arguments, keepRepeats);
+                of(program.name, program.executable, program.arguments, program.startFunction,
+                   keepRepeats);
             std::vector<std::uint64_t> distinct(pages);
             std::sort(distinct.begin(), distinct.end());
             distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-            all.push_back({name, pages.size(), distinct.size(), workload::checksumOf(pages)});
+            all.push_back({name, program.packages, pages.size(), distinct.size(),
+                           workload::checksumOf(pages)});
         }
     return all;
 }
@@ -476,10 +517,8 @@ void listSources(PageTraces& traces, bool withTraces) {
     line("paths of the package lists", "libboost1.74-dev libstdc++-12-dev libabsl-dev",
          paths().size(), distinctOf(paths()), workload::checksumOf(paths()));
     if (!withTraces) return;
-    static const char* packages[] = {"xz-utils", "coreutils g++-12 cpp-12", "g++-12"};
-    size_t i = 0;
     for (const PageTraces::Source& trace : traces.sources())
-        line(trace.name, packages[i++ % 3], trace.pages, trace.distinct, trace.checksum);
+        line(trace.name, trace.packages, trace.pages, trace.distinct, trace.checksum);
 }
 
 std::vector<Family> families(PageTraces& traces) {

@@ -20,17 +20,19 @@ class PageTraces {
 public:
     PageTraces(std::string directory, long length)
         : directory(std::move(directory)), length(length) {}
-    // The first `length` pages of the trace of `executable` run with `arguments` (repeats of
-    // the page before kept or dropped), kept by `name` (a run ends with a message when it cannot
-    // have it).
-    const std::vector<std::uint64_t>& of(const std::string& name, const std::string& executable,
-                                         const std::string& arguments, bool keepRepeats);
+    // The first `length` pages of the trace of `executable` run with `arguments`, from its entry
+    // point or from the first call of `startFunction` (a name in its dynamic symbol table),
+    // repeats of the page before kept or dropped, kept by the name of the `program` (with
+    // ", repeats kept" for the repeats kept; a run ends with a message when it cannot have it).
+    const std::vector<std::uint64_t>& of(const std::string& program, const std::string& executable,
+                                         const std::string& arguments,
+                                         const std::string& startFunction, bool keepRepeats);
     void lengthen(long atLeast) { length = std::max(length, atLeast); }
     // Every trace of the study (made or read as `of` does), with its length, its distinct pages
     // and its checksum, for the tables: another machine that gives the same checksums has the
     // same traces.
     struct Source {
-        std::string name;
+        std::string name, packages;
         size_t pages, distinct;
         std::uint64_t checksum;
     };
@@ -39,7 +41,7 @@ public:
 private:
     static std::string fileNameOf(const std::string& name);
     static std::string madeBy(const std::string& executable, const std::string& arguments,
-                              bool keepRepeats);
+                              const std::string& startFunction, bool keepRepeats);
     std::vector<std::uint64_t> kept(const std::string& file, const std::string& header) const;
     void keep(const std::string& file, const std::string& header,
               const std::vector<std::uint64_t>& pages) const;

@@ -156,23 +156,28 @@ inline std::vector<std::string> packagePaths() {
     return paths;
 }
 
+// A program's page trace, both ways: with a repeat of the page just before dropped (one page
+// table lookup per change of page, as a one-entry translation cache would leave), and with the
+// repeats kept.
+struct PageTrace {
+    std::vector<std::uint64_t> changes, accesses;
+};
+
 // The page numbers (address / 4096) of the data accesses in valgrind lackey's memory trace
 // (--trace-mem=yes: lines " L addr,size", " S ...", " M ..."; instruction lines "I ..." and
-// everything else are skipped), at most `limit` of them. A repeat of the page just before is
-// dropped (one page table lookup per change of page, as a one-entry translation cache would
-// leave) unless `keepRepeats`. With `startAt` (an instruction address), the trace starts at the
-// first superblock that runs there (lackey's --trace-superblocks=yes lines "SB addr"): what ran
-// before it, the dynamic loader's start-up, is skipped.
+// everything else are skipped), at most `limit` of them each way: read until `limit` changes of
+// page (the accesses, never fewer, reach it first) or the trace's end. With `startAt` (an
+// instruction address), the trace starts at the first superblock that runs there (lackey's
+// --trace-superblocks=yes lines "SB addr"): what ran before it (the dynamic loader's start-up,
+// or the program's own) is skipped.
 // `tracedPid`, when given, is set to the traced process's id, which valgrind's own lines
 // ("==PID== ...") give.
-inline std::vector<std::uint64_t> pagesFromLackey(FILE* trace, size_t limit,
-                                                  bool keepRepeats = false,
-                                                  std::uint64_t startAt = 0,
-                                                  long* tracedPid = nullptr) {
-    std::vector<std::uint64_t> pages;
+inline PageTrace pageTraceFromLackey(FILE* trace, size_t limit, std::uint64_t startAt = 0,
+                                     long* tracedPid = nullptr) {
+    PageTrace pages;
     bool started = startAt == 0;
     char line[256];
-    while (pages.size() < limit && std::fgets(line, sizeof line, trace) != nullptr) {
+    while (pages.changes.size() < limit && std::fgets(line, sizeof line, trace) != nullptr) {
         if (tracedPid != nullptr && *tracedPid == 0 && line[0] == '=' && line[1] == '=')
             *tracedPid = std::strtol(line + 2, nullptr, 10);
         if (!started) {
@@ -185,7 +190,8 @@ inline std::vector<std::uint64_t> pagesFromLackey(FILE* trace, size_t limit,
         unsigned long long address = std::strtoull(line + 2, &end, 16);
         if (end == line + 2 || *end != ',') continue;
         std::uint64_t page = address >> 12;
-        if (keepRepeats || pages.empty() || pages.back() != page) pages.push_back(page);
+        if (pages.accesses.size() < limit) pages.accesses.push_back(page);
+        if (pages.changes.empty() || pages.changes.back() != page) pages.changes.push_back(page);
     }
     return pages;
 }
@@ -194,43 +200,92 @@ inline std::vector<std::uint64_t> pagesFromLackey(FILE* trace, size_t limit,
 // address plus the entry that its ELF header gives.
 const std::uint64_t valgrindExecutableBase = 0x108000;
 
-// The address at which `executable`'s entry point runs under valgrind, or 0 when it is no 64-bit
-// ELF executable.
-inline std::uint64_t entryUnderValgrind(const std::string& executable) {
+// What `executable`'s ELF header says of where it runs under valgrind: how far valgrind moves the
+// addresses the file gives (none for an executable at a fixed address, valgrindExecutableBase
+// for a position-independent one) and its entry point, as the file gives it; `valid` is false
+// when it is no 64-bit ELF executable.
+struct ExecutableUnderValgrind {
+    bool valid = false;
+    std::uint64_t shift = 0, entry = 0;
+};
+inline ExecutableUnderValgrind executableUnderValgrind(const std::string& executable) {
     std::ifstream file(executable, std::ios::binary);
     unsigned char header[32] = {};
-    if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return {};
     if (header[0] != 0x7f || header[1] != 'E' || header[2] != 'L' || header[3] != 'F' ||
         header[4] != 2 || header[5] != 1)
-        return 0;
+        return {};
     const unsigned type = header[16] | header[17] << 8;
     std::uint64_t entry = 0;
     for (int i = 7; i >= 0; --i) entry = entry << 8 | header[24 + i];
-    if (type == 2) return entry;                            // ET_EXEC: at its own address
-    if (type == 3) return valgrindExecutableBase + entry;  // ET_DYN
+    if (type == 2) return {true, 0, entry};                       // ET_EXEC: at its own address
+    if (type == 3) return {true, valgrindExecutableBase, entry};  // ET_DYN
+    return {};
+}
+
+// The address at which `executable`'s entry point runs under valgrind, or 0 when it is no 64-bit
+// ELF executable.
+inline std::uint64_t entryUnderValgrind(const std::string& executable) {
+    const ExecutableUnderValgrind where = executableUnderValgrind(executable);
+    return where.valid ? where.shift + where.entry : 0;
+}
+
+// The address that `nm -D --defined-only` output (lines "ADDRESS TYPE NAME") gives to the
+// function (type T or t) named `symbol` exactly, or 0 when it names none.
+inline std::uint64_t functionAddressIn(FILE* symbols, const std::string& symbol) {
+    char line[4096];
+    while (std::fgets(line, sizeof line, symbols) != nullptr) {
+        char* end = nullptr;
+        const unsigned long long address = std::strtoull(line, &end, 16);
+        if (end == line || end[0] != ' ' || (end[1] != 'T' && end[1] != 't') || end[2] != ' ')
+            continue;
+        std::string name(end + 3);
+        while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+        if (name == symbol) return address;
+    }
     return 0;
+}
+
+// The address at which the function `symbol` (its name in `executable`'s dynamic symbol table,
+// as the linker gives it) runs under valgrind, or 0 when the table has no such function or
+// `executable` is no 64-bit ELF executable.
+inline std::uint64_t functionUnderValgrind(const std::string& executable,
+                                           const std::string& symbol) {
+    const ExecutableUnderValgrind where = executableUnderValgrind(executable);
+    if (!where.valid) return 0;
+    FILE* symbols = popen(("nm -D --defined-only '" + executable + "' 2>/dev/null").c_str(), "r");
+    if (symbols == nullptr) return 0;
+    const std::uint64_t address = functionAddressIn(symbols, symbol);
+    pclose(symbols);
+    return address == 0 ? 0 : where.shift + address;
 }
 
 // Runs `executable` with `arguments` (words of a shell command line) under valgrind's lackey, in
 // an environment of PATH alone and with every signal at its default (so that its stack, and with
 // it the trace, does not depend on the caller's environment, nor its code path on whether the
 // caller ignores SIGINT, as a shell's background job does: sort, for one, then installs no
-// handlers), and returns its first `limit` page numbers from its entry point on, as
-// pagesFromLackey reads them; the program is stopped once they are read. Empty when valgrind
-// cannot be run or the entry point never ran.
-inline std::vector<std::uint64_t> pageTraceOf(const std::string& executable,
-                                              const std::string& arguments, size_t limit,
-                                              bool keepRepeats) {
-    std::uint64_t entry = entryUnderValgrind(executable);
-    if (entry == 0) return {};
+// handlers), and returns its first `limit` page numbers each way from its entry point on or,
+// given `startFunction` (a name in its dynamic symbol table), from the first call of that
+// function on, as pageTraceFromLackey reads them; the program is stopped once they are read.
+// Empty when valgrind cannot be run or the start never ran.
+inline PageTrace pageTraceOf(const std::string& executable, const std::string& arguments,
+                             size_t limit, const std::string& startFunction = "") {
+    const std::uint64_t start = startFunction.empty()
+                                    ? entryUnderValgrind(executable)
+                                    : functionUnderValgrind(executable, startFunction);
+    if (start == 0) return {};
+    // A function called directly is otherwise translated as part of its caller's superblock
+    // (valgrind follows direct calls), so that no superblock starts at it: with a start function,
+    // every call starts one of its own.
     std::string line =
         "env -i --default-signal PATH=/usr/bin:/bin valgrind --tool=lackey --trace-mem=yes "
-        "--trace-superblocks=yes --log-fd=9 " +
+        "--trace-superblocks=yes " +
+        std::string(startFunction.empty() ? "" : "--vex-guest-chase=no ") + "--log-fd=9 " +
         executable + " " + arguments + " 9>&1 >/dev/null 2>/dev/null";
     FILE* trace = popen(line.c_str(), "r");
     if (trace == nullptr) return {};
     long pid = 0;
-    std::vector<std::uint64_t> pages = pagesFromLackey(trace, limit, keepRepeats, entry, &pid);
+    PageTrace pages = pageTraceFromLackey(trace, limit, start, &pid);
     // The program would run on to its end under lackey (valgrind does not stop when its log can
     // no longer be written), which can take many minutes: it is ended once its pages are read.
     if (pid > 0) kill(static_cast<pid_t>(pid), SIGKILL);

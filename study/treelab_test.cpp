@@ -296,12 +296,17 @@ TEST(StudyWorkloads, LackeyTracesGiveDataPagesWithoutImmediateRepeats) {
         "==1== Lackey\nI  04000000,3\n L 04001008,8\n S 04001ff0,8\n M 04002000,4\n"
         " L 1fff000010,8\nI  04000003,2\n L 1fff000018,8\n X bad\n L zz\n";
     FILE* file = fmemopen(trace.data(), trace.size(), "r");
-    std::vector<std::uint64_t> pages = workload::pagesFromLackey(file, 100);
+    workload::PageTrace pages = workload::pageTraceFromLackey(file, 100);
     std::fclose(file);
-    EXPECT_EQ(pages, (std::vector<std::uint64_t>{0x4001, 0x4002, 0x1fff000}));
+    EXPECT_EQ(pages.changes, (std::vector<std::uint64_t>{0x4001, 0x4002, 0x1fff000}));
+    EXPECT_EQ(pages.accesses,
+              (std::vector<std::uint64_t>{0x4001, 0x4001, 0x4002, 0x1fff000, 0x1fff000}));
+    // At most the limit each way: the accesses reach it first and stop there.
     file = fmemopen(trace.data(), trace.size(), "r");
-    EXPECT_EQ(workload::pagesFromLackey(file, 2).size(), 2u);
+    pages = workload::pageTraceFromLackey(file, 2);
     std::fclose(file);
+    EXPECT_EQ(pages.changes, (std::vector<std::uint64_t>{0x4001, 0x4002}));
+    EXPECT_EQ(pages.accesses, (std::vector<std::uint64_t>{0x4001, 0x4001}));
 }
 
 TEST(StudyWorkloads, LackeyTracesStartAtTheEntryPointAndMayKeepRepeats) {
@@ -325,7 +330,8 @@ TEST(StudyWorkloads, LackeyTracesStartAtTheEntryPointAndMayKeepRepeats) {
     for (const Case& c : cases) {
         FILE* file = fmemopen(trace.data(), trace.size(), "r");
         long pid = 0;
-        EXPECT_EQ(workload::pagesFromLackey(file, 100, c.keepRepeats, c.startAt, &pid), c.pages)
+        workload::PageTrace pages = workload::pageTraceFromLackey(file, 100, c.startAt, &pid);
+        EXPECT_EQ(c.keepRepeats ? pages.accesses : pages.changes, c.pages)
             << c.keepRepeats << ", " << c.startAt;
         std::fclose(file);
         EXPECT_EQ(pid, 4242);
@@ -338,6 +344,38 @@ TEST(StudyWorkloads, AnExecutablesEntryUnderValgrindComesFromItsHeader) {
     EXPECT_NE(entry, 0u);
     EXPECT_EQ(workload::entryUnderValgrind("/dev/null"), 0u);
     EXPECT_EQ(workload::entryUnderValgrind("/no/such/file"), 0u);
+}
+
+TEST(StudyWorkloads, AFunctionsAddressComesFromTheDynamicSymbolTable) {
+    // nm -D --defined-only's lines: only a function (T or t) of exactly the name asked counts.
+    std::string symbols =
+        "0000000000907ca0 T _Z11ggc_collect11ggc_collect\n"
+        "00000000007f58f0 T _Z12c_parse_filev\n"
+        "00000000025c7020 D _Z12c_parse_filev_data\n"
+        "00000000025c7040 B some_counter\n"
+        "                 w __gmon_start__\n"
+        "00000000000010f0 t local_function\n";
+    struct Case {
+        const char* symbol;
+        std::uint64_t address;
+    };
+    const std::vector<Case> cases = {
+        {"_Z12c_parse_filev", 0x7f58f0},
+        {"_Z11ggc_collect11ggc_collect", 0x907ca0},
+        {"local_function", 0x10f0},
+        {"_Z12c_parse_file", 0},     // a prefix of a name is no name
+        {"some_counter", 0},         // data, no function
+        {"__gmon_start__", 0},       // no address
+        {"no_such_function", 0},
+    };
+    for (const Case& c : cases) {
+        FILE* file = fmemopen(symbols.data(), symbols.size(), "r");
+        EXPECT_EQ(workload::functionAddressIn(file, c.symbol), c.address) << c.symbol;
+        std::fclose(file);
+    }
+    EXPECT_EQ(workload::functionUnderValgrind("/dev/null", "main"), 0u);
+    EXPECT_EQ(workload::functionUnderValgrind("/no/such/file", "main"), 0u);
+    EXPECT_EQ(workload::functionUnderValgrind("/proc/self/exe", "no_such_function_here"), 0u);
 }
 
 TEST(StudyWorkloads, ChecksumsTellSequencesApart) {
