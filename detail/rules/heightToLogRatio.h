@@ -36,7 +36,7 @@ inline int heightToLogRatio(int height, int size) {
 // successful insert, find or update resets a ratio past the limit to 0, ending balance mode.
 class SplavlMode {
 public:
-    SplavlMode(int maxCount, int maxRatio) : maxCount(maxCount), maxRatio(maxRatio) {}
+    SplavlMode(int interval, int limit) : maxCount(interval), maxRatio(limit) {}
 
     // Counts `operations` counted operations (find and update count two at once) and measures
     // whenever the count reaches the interval; `measure()` gives the height and the size, as the
