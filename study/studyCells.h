@@ -259,6 +259,20 @@ void appendContents(BST<K, int>& map, std::vector<long>& contents) {
     }
 }
 
+// One call of a run: its result (`call()`'s, or failedCall when the map threw), logged when given
+// a log and added to the run's checksum.
+template <typename MakeCall>
+void logCall(MakeCall call, std::vector<long>* log, long& checksum) {
+    long result;
+    try {
+        result = call();
+    } catch (const std::runtime_error&) {
+        result = failedCall;
+    }
+    if (log != nullptr) log->push_back(result);
+    checksum += result == failedCall ? 0 : result;
+}
+
 // Runs integer steps, numbered from `firstIndex` for the values they insert; logs every result
 // when given a log. Returns the sum of the results.
 template <typename K>
@@ -267,27 +281,23 @@ long runSteps(BST<K, int>& map, const std::vector<Step>& steps, size_t firstInde
     long checksum = 0;
     for (size_t i = 0; i < steps.size(); ++i) {
         const Step& step = steps[i];
-        long result = 0;
-        try {
-            switch (step.call) {
-                case Call::insert:
-                    map.insert(K{step.key}, valueFor(step.key, firstIndex + i));
-                    break;
-                case Call::remove:
-                    map.remove(K{step.key});
-                    break;
-                case Call::contains:
-                    result = map.contains(K{step.key});
-                    break;
-                case Call::find:
-                    result = map.find(K{step.key});
-                    break;
-            }
-        } catch (const std::runtime_error&) {
-            result = failedCall;
-        }
-        if (log != nullptr) log->push_back(result);
-        checksum += result == failedCall ? 0 : result;
+        logCall(
+            [&]() -> long {
+                switch (step.call) {
+                    case Call::insert:
+                        map.insert(K{step.key}, valueFor(step.key, firstIndex + i));
+                        return 0;
+                    case Call::remove:
+                        map.remove(K{step.key});
+                        return 0;
+                    case Call::contains:
+                        return map.contains(K{step.key});
+                    case Call::find:
+                        return map.find(K{step.key});
+                }
+                return 0;
+            },
+            log, checksum);
     }
     return checksum;
 }

@@ -146,43 +146,37 @@ private:
             return kind.countedTexts();
     }
 
-    // Calls [from, to) on `map`, logging every result when given a log (a call that threw as
-    // failedCall, as runSteps logs it); the sum of the results.
+    // Calls [from, to) on `map`, each logged as runSteps logs it (logCall); the sum of the
+    // results.
     template <typename MapKey>
     long runCalls(BST<MapKey, int>& map, size_t from, size_t to, std::vector<long>* log) const {
         long checksum = 0;
         for (size_t i = from; i < to; ++i) {
             const TracedStep<Key>& step = steps[i];
-            long result = 0;
-            try {
-                switch (step.call) {
-                    case TracedCall::insert:
-                        map.insert(MapKey{step.key}, step.value);
-                        break;
-                    case TracedCall::update:
-                        map.update(MapKey{step.key}, step.value);
-                        break;
-                    case TracedCall::find:
-                        result = map.find(MapKey{step.key});
-                        break;
-                    case TracedCall::contains:
-                        result = map.contains(MapKey{step.key});
-                        break;
-                    case TracedCall::remove:
-                        map.remove(MapKey{step.key});
-                        break;
-                    case TracedCall::size:
-                        result = map.getSize();
-                        break;
-                    case TracedCall::empty:
-                        result = map.isEmpty();
-                        break;
-                }
-            } catch (const std::runtime_error&) {
-                result = failedCall;
-            }
-            if (log != nullptr) log->push_back(result);
-            checksum += result == failedCall ? 0 : result;
+            logCall(
+                [&]() -> long {
+                    switch (step.call) {
+                        case TracedCall::insert:
+                            map.insert(MapKey{step.key}, step.value);
+                            return 0;
+                        case TracedCall::update:
+                            map.update(MapKey{step.key}, step.value);
+                            return 0;
+                        case TracedCall::find:
+                            return map.find(MapKey{step.key});
+                        case TracedCall::contains:
+                            return map.contains(MapKey{step.key});
+                        case TracedCall::remove:
+                            map.remove(MapKey{step.key});
+                            return 0;
+                        case TracedCall::size:
+                            return map.getSize();
+                        case TracedCall::empty:
+                            return map.isEmpty();
+                    }
+                    return 0;
+                },
+                log, checksum);
         }
         return checksum;
     }
