@@ -272,7 +272,7 @@ void writeIntroduction(table::OutputFile& tables, const std::string& out) {
               coverage.c_str());
     print(tables,
           "Each cell: the map's time relative to AVLTree's in the same round, the geometric "
-          "mean over processes of each process's median round, and its 95%% interval over "
+          "mean over processes of each process's median round, and its 95% interval over "
           "processes (Student's t over the logs of the processes' medians: a process counts "
           "once, as its rounds share its placement and neighbours; `treelab --coverage-check` "
           "measures how often such an interval holds the true ratio). Then key comparisons per "
@@ -578,7 +578,7 @@ void writeSplaySweepTable(const Runs& runs, table::OutputFile& tables) {
           "countPhrases, every word of the text) over a generated text with a Zipf vocabulary "
           "(rank r drawn with weight 1 / r^1.1; no installed text has 10^6 words), n words read. "
           "Each rule's time relative to `BottomUpSplayTree`, `TopDownSplayTree` and `AVLTree` in "
-          "the same round, with the 95%% interval over processes; every map's count checked "
+          "the same round, with the 95% interval over processes; every map's count checked "
           "against std::map's.\n");
     const std::vector<std::string> bases = {"BottomUpSplayTree", "TopDownSplayTree", baseMap};
     for (const auto& [key, cell] : build->second) {
