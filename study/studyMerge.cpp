@@ -84,6 +84,8 @@ struct Runs {
     std::map<std::string, std::vector<std::string>> mapOrderOf;
     // The counting build's rotations and link writes per call, by cell and map.
     std::map<CellKey, std::map<std::string, std::pair<std::string, std::string>>> restructuring;
+    // The reduced-splaying sweep's counts per word, by cell and map (studySplaySweep.h).
+    std::map<CellKey, std::map<std::string, CountsRow>> sweepCounts;
 };
 
 void readRounds(const std::string& dir, Runs& runs) {
@@ -102,6 +104,7 @@ void readCounts(const std::string& dir, Runs& runs) {
         if (build == "counts" && row[Counts::status] == "ok")
             runs.restructuring[key][map] = {row[Counts::rotations_per_call],
                                             row[Counts::link_writes_per_call]};
+        if (build == splaySweepBuild) runs.sweepCounts[key].emplace(map, row);
         if (build != "full" && build != "counts") continue;
         runs.countsOf[build][key].emplace(map, row);
         auto& order = runs.mapOrderOf[build];
@@ -315,8 +318,18 @@ void writeCells(const Merged& merged, table::OutputFile& ratiosFile, table::Outp
 // cell and map -> switch -> factor
 using Factors = std::map<std::pair<CellKey, std::string>, std::map<std::string, stats::Estimate>>;
 
+const std::string noPrefetchBuild = "no-prefetch";
+
+// The prefetch's factors once more, against TopDownSplayTree instead of the reference peer: a map
+// of this library with the same pool and key prefix whose one-pass splay never prefetches, so that
+// whatever else differs between the two builds' code (where the peer's code and data land) divides
+// out. Its column in the ablation's tables.
+const std::string prefetchControl = "TopDownSplayTree";
+const std::string noPrefetchAgainstControl = "no-prefetch-vs-top-down";
+
 // Per map of this library, its time relative to the common reference peer, without the
-// technique over with it; every factor a line of ablation.tsv.
+// technique over with it (and, for the prefetch, relative to prefetchControl too); every factor a
+// line of ablation.tsv.
 Factors ablationFactors(const Times& times, const std::string& referencePeer,
                         table::OutputFile& ablationFile) {
     table::Writer<Ablation> ablation(ablationFile);
@@ -324,6 +337,24 @@ Factors ablationFactors(const Times& times, const std::string& referencePeer,
     auto fullTimes = times.find("full");
     if (fullTimes == times.end()) return factors;
     const auto& full = fullTimes->second;
+    auto addFactor = [&](const CellKey& key, const std::string& map, const std::string& column,
+                         const CellTimes& off, const CellTimes& on, const std::string& reference) {
+        stats::Grouped without = pairedRatios(off, map, reference, false);
+        stats::Grouped with = pairedRatios(on, map, reference, false);
+        if (without.empty() || with.empty()) return;
+        stats::Estimate e = stats::processRatioInterval(without, with);
+        table::Row<Ablation> row;
+        row[Ablation::family] = std::to_string(key.family);
+        row[Ablation::workload] = key.workload;
+        row[Ablation::n] = std::to_string(key.n);
+        row[Ablation::map] = map;
+        row[Ablation::switched_off] = column;
+        row[Ablation::factor] = printed(e.value, "%.4f");
+        row[Ablation::low] = printed(e.low, "%.4f");
+        row[Ablation::high] = printed(e.high, "%.4f");
+        ablation.write(row);
+        factors[{key, map}][column] = e;
+    };
     for (const auto& [buildName, cells] : times) {
         if (buildName == "full" || buildName == splaySweepBuild) continue;
         for (const auto& [key, byMap] : cells) {
@@ -332,21 +363,10 @@ Factors ablationFactors(const Times& times, const std::string& referencePeer,
             for (const auto& entry : byMap) {
                 const std::string& map = entry.first;
                 if (map == referencePeer || map == nullMap) continue;
-                stats::Grouped off = pairedRatios(byMap, map, referencePeer, false);
-                stats::Grouped on = pairedRatios(fullCell->second, map, referencePeer, false);
-                if (off.empty() || on.empty()) continue;
-                stats::Estimate e = stats::processRatioInterval(off, on);
-                table::Row<Ablation> row;
-                row[Ablation::family] = std::to_string(key.family);
-                row[Ablation::workload] = key.workload;
-                row[Ablation::n] = std::to_string(key.n);
-                row[Ablation::map] = map;
-                row[Ablation::switched_off] = buildName;
-                row[Ablation::factor] = printed(e.value, "%.4f");
-                row[Ablation::low] = printed(e.low, "%.4f");
-                row[Ablation::high] = printed(e.high, "%.4f");
-                ablation.write(row);
-                factors[{key, map}][buildName] = e;
+                addFactor(key, map, buildName, byMap, fullCell->second, referencePeer);
+                if (buildName == noPrefetchBuild && map != prefetchControl)
+                    addFactor(key, map, noPrefetchAgainstControl, byMap, fullCell->second,
+                              prefetchControl);
             }
         }
     }
@@ -360,8 +380,10 @@ void writeAblationTable(const Factors& factors, const std::string& referencePeer
           "\n## What each engine technique contributes\n\nPer map of this library: its time "
           "with the technique switched off at build time relative to its time with it, each "
           "measured as a ratio to `%s` (which no switch changes) within the rounds of its "
-          "own build's processes; above 1, the technique saves time.\n",
-          referencePeer.c_str());
+          "own build's processes; above 1, the technique saves time. The column %s measures the "
+          "prefetch against `%s` instead, whose one-pass splay never prefetches: what else "
+          "differs between the two builds' code divides out.\n",
+          referencePeer.c_str(), noPrefetchAgainstControl.c_str(), prefetchControl.c_str());
     if (factors.empty()) return;
     std::set<std::string> switches;
     for (const auto& entry : factors)
@@ -394,8 +416,6 @@ struct Placed {
     std::string map;
     double ratio;
 };
-
-const std::string noPrefetchBuild = "no-prefetch";
 
 std::string quoted(const std::string& map) {
     return "`" + map + "`";
@@ -569,21 +589,27 @@ void writeDecisionTable(const Merged& merged, table::OutputFile& tables) {
 }
 
 // The reduced-splaying rules swept: per size, every rule's time relative to bottom-up and to
-// top-down splaying and to the AVL tree, each round by round, with its interval over processes.
+// top-down splaying and to the AVL tree, each round by round, with its interval over processes;
+// beside them, where the counting build ran the sweep, what each rule does per word.
 void writeSplaySweepTable(const Runs& runs, table::OutputFile& tables) {
     auto build = runs.times.find(splaySweepBuild);
     if (build == runs.times.end()) return;
     print(tables,
-          "\n## The reduced-splaying rules swept\n\nVocabulary accumulation (twinscan's "
-          "countPhrases, every word of the text) over a generated text with a Zipf vocabulary "
-          "(rank r drawn with weight 1 / r^1.1; no installed text has 10^6 words), n words read. "
+          "\n## The reduced-splaying rules swept\n\nVocabulary accumulation over a generated "
+          "text with a Zipf vocabulary (rank r drawn with weight 1 / r^1.1; no installed text has "
+          "10^6 words), n words read, every word counted twinscan's way (countPhrases: contains, "
+          "then find and update, or insert: three searches of a word seen before) and, \"one "
+          "search each\", with one search per word (find, and insert what it misses). "
           "Each rule's time relative to `BottomUpSplayTree`, `TopDownSplayTree` and `AVLTree` in "
           "the same round, with the 95% interval over processes; every map's count checked "
-          "against std::map's.\n");
+          "against std::map's. Then, from the counting build (one run of each map, counting "
+          "keys), key comparisons, rotations and link writes per word read, and the tree's "
+          "height at the end.\n");
     const std::vector<std::string> bases = {"BottomUpSplayTree", "TopDownSplayTree", baseMap};
     for (const auto& [key, cell] : build->second) {
         print(tables, "\n### %s, n = %ld\n\n| map | ns per word | to BottomUpSplayTree | to "
-                      "TopDownSplayTree | to AVLTree |\n|---|---|---|---|---|\n",
+                      "TopDownSplayTree | to AVLTree | comparisons | rotations | link writes | "
+                      "height |\n|---|---|---|---|---|---|---|---|---|\n",
               key.workload.c_str(), key.n);
         std::vector<std::string> order;
         for (const auto& entry : cell) order.push_back(entry.first);
@@ -605,6 +631,7 @@ void writeSplaySweepTable(const Runs& runs, table::OutputFile& tables) {
             if (std::get<0>(ra) == 0 && std::get<0>(rb) == 0) return false;
             return ra < rb;
         });
+        auto counted = runs.sweepCounts.find(key);
         for (const std::string& map : order) {
             std::vector<double> seconds;
             for (const auto& [p, rounds] : cell.at(map))
@@ -617,7 +644,14 @@ void writeSplaySweepTable(const Runs& runs, table::OutputFile& tables) {
                                   : decided(stats::processInterval(
                                                pairedRatios(cell, map, base, false)))
                                         .c_str());
-            print(tables, "\n");
+            const CountsRow* c = nullptr;
+            if (counted != runs.sweepCounts.end() && counted->second.count(map))
+                c = &counted->second.at(map);
+            print(tables, " %s | %s | %s | %s |\n",
+                  c ? (*c)[Counts::comparisons_per_call].c_str() : "—",
+                  c ? (*c)[Counts::rotations_per_call].c_str() : "—",
+                  c ? (*c)[Counts::link_writes_per_call].c_str() : "—",
+                  c ? (*c)[Counts::height].c_str() : "—");
         }
     }
 }

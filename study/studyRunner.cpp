@@ -738,8 +738,7 @@ void runTables(const StudyContext& context, const std::vector<Family>& all) {
     table::OutputFile rounds(output(table::Rounds::file)), counts(output(table::Counts::file));
     if (options.splaySweep) {
         // The reduced-splaying rules alone (studySplaySweep.h): no family's cells.
-        table::Writer<table::Counts> noCounts(counts);
-        runSplaySweep(options, rounds);
+        runSplaySweep(options, rounds, counts);
         rounds.close();
         counts.close();
         return;

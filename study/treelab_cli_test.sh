@@ -2,10 +2,11 @@
 # treelab and scripts/study run as a user runs them: what they refuse, what they do when their
 # output cannot be written, how an unfinished run is told apart from a finished one, and how the
 # study's processes are stopped. Each CASE is a CTest test of its own (study/CMakeLists.txt).
-# Usage: treelab_cli_test.sh CASE TREELAB WORK SOURCE
-#   TREELAB the built treelab, WORK a directory of its own for the case, SOURCE the project's root
+# Usage: treelab_cli_test.sh CASE TREELAB WORK SOURCE [COUNTS]
+#   TREELAB the built treelab, WORK a directory of its own for the case, SOURCE the project's root,
+#   COUNTS the counting build (treelab-counts), for the case that needs it
 set -uo pipefail
-case="$1" treelab="$2" work="$3" source="$4"
+case="$1" treelab="$2" work="$3" source="$4" counts="${5:-}"
 rm -rf "$work"
 mkdir -p "$work"
 failures=0
@@ -266,6 +267,88 @@ traces)
     printf 'twinscan-trace 1 int\ninsert 1 1 new\nlower 0 1 1\nend 2\n' > "$work/bounds.trace"
     capture "$treelab" --check --trace-cell "$work/bounds.trace"
     expect "--trace-cell of a trace with a bound" 2 "bounds.trace:3: .lower.: the study's maps have no bounds"
+    ;;
+compare-loads)
+    # Two merged runs set side by side: a pick that moves to another map differs, a tie that
+    # names the other run's pick is compatible, and a ratio's shift, overlap and verdict against
+    # AVLTree are those of the two runs' rows.
+    for p in 0 1; do
+        "$treelab" --quick --families 12 --rounds 1 --process "$p" --no-sweep --out "$work/run-$p" \
+            > /dev/null 2>&1 || { echo "could not make run $p" >&2; exit 1; }
+    done
+    for load in quiet loaded; do
+        mkdir -p "$work/$load"
+        "$treelab" --merge "$work/$load" "$work"/run-* > /dev/null || fail "--merge for $load"
+    done
+    # The decision row of each run set by hand: the quiet run names `alpha` ahead of all and
+    # `gamma` ahead in this library; the loaded run a tie of `beta` with `alpha` (compatible) and
+    # `delta` ahead (different).
+    setPicks() {  # RUN FASTEST-OF-ALL FASTEST-OF-THIS-LIBRARY
+        awk -F' [|] ' -v OFS=' | ' -v all="$2" -v own="$3" '/^## / { d = $0 == "## Decision table" }
+            d && /^\| 12 \| / { $4 = all; $5 = own } { print }' "$work/$1/tables.md" > "$work/edited" &&
+            mv "$work/edited" "$work/$1/tables.md"
+    }
+    setPicks quiet '`alpha` 0.50x; against `beta`: 0.90x [0.85, 0.95], ahead' \
+        '`gamma` 0.60x; against `beta`: 0.90x [0.85, 0.95], ahead'
+    setPicks loaded '`beta` 0.50x; against `alpha`: 0.99x [0.97, 1.01] (narrow), a tie with `alpha`' \
+        '`delta` 0.60x; against `gamma`: 0.90x [0.85, 0.95], ahead'
+    setRatio() {  # RUN MAP RATIO LOW HIGH: that map's row at n = 10000 in RUN's ratios.tsv
+        awk -F'\t' -v OFS='\t' -v map="$2" -v r="$3" -v lo="$4" -v hi="$5" '
+            NR == 1 { for (i = 1; i <= NF; i++) c[$i] = i }
+            NR > 1 && $c["map"] == map && $c["n"] == 10000 { $c["ratio"] = r; $c["low"] = lo; $c["high"] = hi }
+            { print }' "$work/$1/ratios.tsv" > "$work/edited" && mv "$work/edited" "$work/$1/ratios.tsv"
+    }
+    setRatio quiet SplayTree 2.0 1.8 2.2
+    setRatio loaded SplayTree 0.5 0.4 0.6
+    capture "$source/scripts/compareLoads" "$work/quiet" "$work/loaded" "$work/load"
+    expect "scripts/compareLoads" 0 ""
+    grep -q "0 the same, 1 compatible (one a tie naming the other's pick), 1 differ" \
+        "$work/load/summary.md" || fail "the verdicts' tally: $(grep 'decision table' "$work/load/summary.md")"
+    row=$(awk -F'\t' '$4 == "SplayTree" && $3 == 10000 { print $11, $12, $13, $14 }' "$work/load/ratios.tsv")
+    [ "$row" = "0.2500 no loss win" ] || fail "SplayTree's row: \"$row\", not \"0.2500 no loss win\""
+    grep -Eq '^\| 10000 \| [0-9]+ \| .* \| [0-9]+ \([0-9]+%\) \| [1-9][0-9]* \|' "$work/load/summary.md" ||
+        fail "no changed verdict counted at n = 10000: $(grep '^| 10000' "$work/load/summary.md")"
+    capture "$source/scripts/compareLoads" "$work/quiet" "$work/missing"
+    expect "scripts/compareLoads with a run missing" 1 "missing/ratios.tsv is missing"
+    ;;
+splay-sweep-counts)
+    # The reduced-splaying sweep in the counting build: every rule counted once for each way of
+    # counting the text, with rotations that fall as a rule splays less often, and the merge sets
+    # the counts beside the times.
+    capture "$counts" --quick --largest 10000 --splay-sweep --process 0 --out "$work/counted"
+    expect "treelab-counts --splay-sweep" 0 ""
+    verdict=$(awk -F'\t' 'NR == 1 { for (i = 1; i <= NF; i++) c[$i] = i; next }
+        $c["build"] == "splay-sweep" {
+            rows++
+            if ($c["comparisons_per_call"] <= 0) bad = bad " " $c["map"] " compares nothing;"
+            w = $c["workload"]
+            workloads[w] = 1
+            rot[w, $c["map"]] = $c["rotations_per_call"] + 0
+        }
+        END {
+            if (rows != 40) bad = bad " " rows " rows, not 20 maps for each of two countings;"
+            for (w in workloads) {
+                if (!(rot[w, "IntermittentSplayTree(2)"] > rot[w, "IntermittentSplayTree(64)"])) bad = bad " intermittent (" w ");"
+                if (!(rot[w, "RandomizedSplayTree(1/2)"] > rot[w, "RandomizedSplayTree(1/64)"])) bad = bad " randomized (" w ");"
+                if (!(rot[w, "ConditionalSplayTree(4)"] > rot[w, "ConditionalSplayTree(64)"])) bad = bad " conditional (" w ");"
+                if (!(rot[w, "BottomUpSplayTree"] >= rot[w, "IntermittentSplayTree(2)"])) bad = bad " bottom-up (" w ");"
+            }
+            print bad == "" ? "ok" : bad
+        }' "$work/counted/counts.tsv")
+    [ "$verdict" = ok ] || fail "the sweep's counts:$verdict"
+    capture "$treelab" --quick --largest 10000 --splay-sweep --rounds 1 --process 0 --out "$work/timed"
+    expect "treelab --splay-sweep" 0 ""
+    makeRun "$work/family"
+    capture "$treelab" --merge "$work" "$work/family" "$work/timed" "$work/counted"
+    expect "--merge of the sweep's times and counts" 0 ""
+    # | map | ns | three ratios | comparisons | rotations | link writes | height |, each way of
+    # counting with its own counts: twinscan's three searches of a word seen before compare
+    # more than one search does.
+    intermittent=$(sed -n '/^## The reduced-splaying rules swept/,$p' "$work/tables.md" |
+        grep -F '| IntermittentSplayTree(2) |')
+    awk -F' [|] ' '{ if (!($6 > 0 && $7 > 0 && $8 > 0 && $9 > 0)) exit 1; c[NR] = $6 }
+        END { exit !(NR == 2 && c[1] > c[2]) }' <<< "$intermittent" ||
+        fail "the sweep's table lacks each counting's own counts: $intermittent"
     ;;
 *)
     echo "no case $case" >&2
