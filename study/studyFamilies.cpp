@@ -54,12 +54,12 @@ const std::vector<std::string>& paths() {
 // g++ runs it) compiling googletest's whole library (gtest-all.cc) with optimisation. xz's and
 // sort's traces start at the program's entry point, after the dynamic loader's start-up; the
 // compiler's at its parser (c_parse_file), after its own start-up (the built-in declarations
-// and tables, some 2.3 million page changes whatever it compiles). Within 10^6 page changes
-// sort's trace reaches 13,591 distinct pages, xz's 5,416 and the compiler's 292: a compressor
-// and a compiler touch few new pages per page change (xz at most one of its hash table per byte
-// of input, which takes it some 150 to 200 page changes; the compiler's parse one as its
-// allocations fill it). Each is looked up with the repeats of the page just before dropped and,
-// as a variant, kept.
+// and tables, some 2.3 million page changes whatever it compiles). Within 10^7 page changes
+// (the full run's traces) sort's trace reaches 19,221 distinct pages, xz's 15,476 and the
+// compiler's 877; within 10^6, 13,591, 5,416 and 292: a compressor and a compiler touch few new
+// pages per page change (xz at most one of its hash table per byte of input, which takes it some
+// 150 to 200 page changes; the compiler's parse one as its allocations fill it). Each is looked
+// up with the repeats of the page just before dropped and, as a variant, kept.
 struct TracedProgram {
     std::string name, executable, arguments;
     std::string startFunction;  // where its trace starts ("" for the entry point)
@@ -288,7 +288,7 @@ Family pageTraceFamily(PageTraces& traces) {
     Family family{10,
                   "page traces of real programs",
                   "page lookups",
-                  toMillion,
+                  pageTraceSizes(traces.lookups()),
                   100000,
                   "pages of xz",
                   {"pages of xz"},

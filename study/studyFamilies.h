@@ -28,6 +28,7 @@ public:
                                          const std::string& arguments,
                                          const std::string& startFunction, bool keepRepeats);
     void lengthen(long atLeast) { length = std::max(length, atLeast); }
+    long lookups() const { return length; }
     // Every trace of the study (made or read as `of` does), with its length, its distinct pages
     // and its checksum, for the tables: another machine that gives the same checksums has the
     // same traces.
@@ -81,6 +82,16 @@ struct Family {
     std::string source;
     std::function<bool()> sourcePresent;
 };
+
+// The sizes of a family of page traces `length` lookups long: the powers of ten from 10^3 below
+// the length, then the length itself, so that no cell is named for more lookups than its trace
+// holds.
+inline std::vector<long> pageTraceSizes(long length) {
+    std::vector<long> sizes;
+    for (long n = 1000; n < length; n *= 10) sizes.push_back(n);
+    sizes.push_back(length);
+    return sizes;
+}
 
 // Every family, in the order of their numbers; `traces` serves the ones that look up page traces
 // and must outlive them.

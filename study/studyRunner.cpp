@@ -715,12 +715,16 @@ void refuseAnEmptySelection(const Options& options, const std::vector<Family>& a
         "--smallest and --largest");
 }
 
+// Page lookups per trace in a full run: enough that the traces of a compressor and of sort reach
+// some 10^4 distinct pages (a compiler's parse does not).
+const long fullTraceLength = 10000000;
+
 // Page lookups per trace: as the mode has it, unless asked.
 long traceLengthOf(const Options& options) {
     if (options.traceLength > 0) return options.traceLength;
     if (options.mode == Options::check) return 1000;
     if (options.mode == Options::quick) return 10000;
-    return 1000000;
+    return fullTraceLength;
 }
 
 bool makeDirectoryOf(const std::string& path) {
@@ -848,7 +852,7 @@ StudyMaps studyMaps() {
 
 void listFamilies() {
     using table::Families;
-    PageTraces traces("", 0);  // no family's cells are made
+    PageTraces traces("", fullTraceLength);  // no family's cells are made
     std::string text = table::headerOf(Families::columns, Families::columnCount) + "\n";
     for (const Family& family : families(traces)) {
         table::Row<Families> row;

@@ -20,6 +20,7 @@
 
 #include "childRounds.h"
 #include "studyCells.h"
+#include "studyFamilies.h"
 #include "studyKinds.h"
 #include "studyStats.h"
 #include "textWorkloads.h"
@@ -289,6 +290,16 @@ TEST(StudyWorkloads, PageLookupsInsertAtFirstTouchAndKeepAddressOrder) {
         EXPECT_EQ(steps.operations[i].call, expected[i].first);
         EXPECT_EQ(steps.operations[i].key, expected[i].second);
     }
+}
+
+// A page-trace family's largest cell is its trace's whole length, never more lookups than the
+// trace holds.
+TEST(StudyWorkloads, PageTraceSizesEndAtTheTracesLength) {
+    using Sizes = std::vector<long>;
+    EXPECT_EQ(pageTraceSizes(10000000), (Sizes{1000, 10000, 100000, 1000000, 10000000}));
+    EXPECT_EQ(pageTraceSizes(3000000), (Sizes{1000, 10000, 100000, 1000000, 3000000}));
+    EXPECT_EQ(pageTraceSizes(10000), (Sizes{1000, 10000}));
+    EXPECT_EQ(pageTraceSizes(500), (Sizes{500}));
 }
 
 TEST(StudyWorkloads, LackeyTracesGiveDataPagesWithoutImmediateRepeats) {
