@@ -344,6 +344,9 @@ inline IntWorkload pageLookups(const std::string& name, const std::vector<std::u
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     IntWorkload w{name, {}, {}};
+    // Reserved whole: at 10^7 lookups a workload is some 80 MB, and growing it would hold up to
+    // twice that for a while, in every timing process at once.
+    w.operations.reserve(count);
     std::vector<bool> seen(distinct.size(), false);
     for (size_t i = 0; i < count; ++i) {
         int key = static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), pages[i]) -
