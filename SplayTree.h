@@ -63,8 +63,9 @@ private:
     void insertInSubtree(K&& key, V&& value);
     // The lookup of find, update and contains: where `key` is (a null node when it is absent), and
     // how deep, with nothing moved yet, so that the caller can read or replace the value before
-    // the shape changes; liftFound then lifts it to the top. A miss changes nothing.
-    SearchEnd lookUp(const K& key);
+    // the shape changes; liftFound then lifts it to the top. A miss changes nothing. Always
+    // inlined into them, as its descent is (detail/core/treePath.h).
+    [[gnu::always_inline]] inline SearchEnd lookUp(const K& key);
     void liftFound(const K& key, const SearchEnd& found);
     // Rotates `found`, the node that the last search's path leads to, up to the top.
     void liftToTop(const Node* found);

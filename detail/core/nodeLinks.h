@@ -136,9 +136,14 @@ Node*& childOn(Node* node) {
 // one of them: whichever it picks is then on its way from memory while the node's key is being
 // compared, instead of after. (A prefetch of a null child does nothing.) TWINSCAN_NO_PREFETCH
 // switches it off at build time, so that what it contributes can be measured
-// (docs/engine-measurements.md).
+// (docs/engine-measurements.md). Always inlined: a call of its own, which reads and writes nothing,
+// is a call without effect to the compiler, which may drop it (GCC 12 did, in the move-to-root
+// tree's lookups), where it keeps the prefetch itself. And the lookups' descents are inlined into
+// their callers whole, with or without it: two prefetches a level are enough to change the
+// compiler's choice of what to inline, and that choice, not the prefetch, would then be what the
+// build without it measures (study/treelab_prefetch_test.sh checks both).
 template <typename Node>
-void prefetchChildren(const Node* node) {
+[[gnu::always_inline]] inline void prefetchChildren(const Node* node) {
 #if defined(__GNUC__) && !defined(TWINSCAN_NO_PREFETCH)
     __builtin_prefetch(node->left);
     __builtin_prefetch(node->right);

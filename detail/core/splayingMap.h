@@ -138,8 +138,10 @@ private:
     NodeTrail<Node> trail;
 
     // The node holding `key`, with the trail down to its parent; throws `missing` when the key is
-    // absent, before anything changes.
-    Node* lookUpOrThrow(const K& key, const char* missing) {
+    // absent, before anything changes. Always inlined into find and update, as the descent is
+    // (treePath.h): left to itself the compiler calls it out of line once the descent prefetches,
+    // which costs more in a small tree than the prefetch saves.
+    [[gnu::always_inline]] Node* lookUpOrThrow(const K& key, const char* missing) {
         Node* found = descendNoting(this->top(), key, trail);
         if (found == nullptr) throw std::runtime_error(missing);
         return found;

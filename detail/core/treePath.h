@@ -185,7 +185,8 @@ Node* findNode(Node* current, const K& key) {
 // depth of that node, or of the empty place where the key would hang (0: the top), and the sides
 // the search went on, a bit a level (NotedSides). Found by a descent that records nothing in
 // memory and changes nothing, for the lookups that restructure in a pass of their own from the top
-// (../rules/moveToRoot.h).
+// (../rules/moveToRoot.h). Always inlined into the lookup, as descendNoting below is, and for the
+// same reason.
 template <typename Node>
 struct SearchEnd {
     Node* found;
@@ -194,7 +195,7 @@ struct SearchEnd {
 };
 
 template <typename Node, typename K, typename Order = typename Node::Order>
-SearchEnd<Node> searchToEnd(Node* current, const K& key) {
+[[gnu::always_inline]] inline SearchEnd<Node> searchToEnd(Node* current, const K& key) {
     SearchKey<K, Order> sought(key);
     int depth = 0;
     std::uint64_t sides = 0;
