@@ -3,8 +3,9 @@
 # the full build must have them: if the compiler calls other functions of the library out of line
 # in one build than in the other, the ablation measures that choice instead of the prefetch; and a
 # prefetch it drops is measured as none. Checks that both builds hold the same library functions
-# out of line, and that the lookup (contains) of each map whose descent prefetches does so in the
-# full build, itself or in a function it calls.
+# out of line, that the lookup (contains) of each map whose descent prefetches does so in the
+# full build, itself or in a function it calls, and that both builds start those lookups on 64-byte
+# lines.
 #   treelab_prefetch_test.sh FULL-BUILD NO-PREFETCH-BUILD
 set -euo pipefail
 full=$1 without=$2
@@ -49,4 +50,21 @@ if [ -n "$missing" ]; then
     echo "$missing"
     exit 1
 fi
-echo "passed: the same functions out of line in both builds, and every lookup prefetches"
+# Both builds start those lookups on 64-byte lines (study/CMakeLists.txt: where the compiler would
+# otherwise place a loop depends on the rest of the executable, and the two builds would time it
+# differently for that alone).
+for build in "$full" "$without"; do
+    unaligned=$(nm --demangle --defined-only "$build" |
+        awk -v lookups="$lookups" '{ address = $1; $1 = ""; $2 = ""; sub(/^ +/, "") }
+            $0 ~ lookups { print address " " $0 }' |
+        while read -r address name; do
+            if (( 16#$address % 64 != 0 )); then echo "  $name at $address"; fi
+        done)
+    if [ -n "$unaligned" ]; then
+        echo "these lookups of $build do not start on a 64-byte line:"
+        echo "$unaligned"
+        exit 1
+    fi
+done
+echo "passed: the same functions out of line in both builds, every lookup prefetches, and starts" \
+    "on a 64-byte line"
