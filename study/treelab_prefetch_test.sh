@@ -50,9 +50,9 @@ if [ -n "$missing" ]; then
     echo "$missing"
     exit 1
 fi
-# Both builds start those lookups on 64-byte lines (study/CMakeLists.txt: where the compiler would
-# otherwise place a loop depends on the rest of the executable, and the two builds would time it
-# differently for that alone).
+# Both builds start those lookups on 64-byte lines (twinscan_timing_options in CMakeLists.txt:
+# where the compiler would otherwise place a loop depends on the rest of the executable, and the
+# two builds would time it differently for that alone).
 for build in "$full" "$without"; do
     unaligned=$(nm --demangle --defined-only "$build" |
         awk -v lookups="$lookups" '{ address = $1; $1 = ""; $2 = ""; sub(/^ +/, "") }
