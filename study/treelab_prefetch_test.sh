@@ -19,10 +19,11 @@ if ! differ=$(diff <(outOfLine "$full") <(outOfLine "$without")); then
         sed 's/^</  only with prefetch:   /; s/^>/  only without it:      /'
     exit 1
 fi
-# Every map of the library on int keys but the top-down splay tree, whose splay compares and
-# relinks in one pass without a prefetch.
-lookups='^twinscan::(AVLTree|SPLAVL|SplayTree|detail::SplayingMap)<int, int, .*::contains\(int\)$'
-missing=$(objdump --disassemble --demangle --no-show-raw-insn "$full" | awk -v lookups="$lookups" '
+# The lookups of every map of the library on int keys that prefetch: all but the top-down splay
+# tree's, whose splay compares and relinks in one pass, and the move-to-root tree's, whose search
+# goes without (detail/core/treePath.h: searchToEnd).
+prefetching='^twinscan::(AVLTree|SPLAVL|detail::SplayingMap)<int, int, .*::contains\(int\)$'
+missing=$(objdump --disassemble --demangle --no-show-raw-insn "$full" | awk -v lookups="$prefetching" '
     /^[0-9a-f]+ <.*>:$/ {
         name = substr($0, index($0, "<") + 1); sub(/>:$/, "", name)
         address = $1; sub(/^0+/, "", address); names[address] = name
@@ -43,16 +44,18 @@ missing=$(objdump --disassemble --demangle --no-show-raw-insn "$full" | awk -v l
             for (c in callees) if (names[callees[c]] in prefetches) ok = 1
             if (!ok) print "  " name
         }
-        if (found < 8) print "  (only " found + 0 " of the 8 maps'\'' lookups found)"
+        if (found < 7) print "  (only " found + 0 " of the 7 maps'\'' lookups found)"
     }')
 if [ -n "$missing" ]; then
     echo "these lookups of the full build have no prefetch, in themselves or in what they call:"
     echo "$missing"
     exit 1
 fi
-# Both builds start those lookups on 64-byte lines (twinscan_timing_options in CMakeLists.txt:
-# where the compiler would otherwise place a loop depends on the rest of the executable, and the
-# two builds would time it differently for that alone).
+# Both builds start those lookups, and the move-to-root tree's, on 64-byte lines
+# (twinscan_timing_options in CMakeLists.txt: where the compiler would otherwise place a loop
+# depends on the rest of the executable, and the two builds would time it differently for that
+# alone).
+lookups='^twinscan::(AVLTree|SPLAVL|SplayTree|detail::SplayingMap)<int, int, .*::contains\(int\)$'
 for build in "$full" "$without"; do
     unaligned=$(nm --demangle --defined-only "$build" |
         awk -v lookups="$lookups" '{ address = $1; $1 = ""; $2 = ""; sub(/^ +/, "") }
@@ -66,5 +69,5 @@ for build in "$full" "$without"; do
         exit 1
     fi
 done
-echo "passed: the same functions out of line in both builds, every lookup prefetches, and starts" \
-    "on a 64-byte line"
+echo "passed: the same functions out of line in both builds, every lookup that should prefetch" \
+    "does, and all start on a 64-byte line"

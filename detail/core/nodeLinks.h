@@ -3,8 +3,9 @@
 
 // What every binary search tree of the library reads of a node, over any node type with the fields
 // left, right, key and value: the side a descent goes on, the child on a side, a stored height,
-// a parent link where the node keeps one, and the prefetch of both children that every descent
-// issues before it compares. Also the node of the maps that keep nothing but links.
+// a parent link where the node keeps one, and the prefetch of both children that the descents
+// issue before they compare (all but the move-to-root tree's lookups: treePath.h, searchToEnd).
+// Also the node of the maps that keep nothing but links.
 
 #include <type_traits>
 #include <utility>
@@ -138,10 +139,10 @@ Node*& childOn(Node* node) {
 // switches it off at build time, so that what it contributes can be measured
 // (docs/engine-measurements.md). Always inlined: a call of its own, which reads and writes nothing,
 // is a call without effect to the compiler, which may drop it (GCC 12 did, in the move-to-root
-// tree's lookups), where it keeps the prefetch itself. And the lookups' descents are inlined into
-// their callers whole, with or without it: two prefetches a level are enough to change the
-// compiler's choice of what to inline, and that choice, not the prefetch, would then be what the
-// build without it measures (study/treelab_prefetch_test.sh checks both).
+// tree's lookups, which prefetched then), where it keeps the prefetch itself. And the lookups'
+// descents are inlined into their callers whole, with or without it: two prefetches a level are
+// enough to change the compiler's choice of what to inline, and that choice, not the prefetch,
+// would then be what the build without it measures (study/treelab_prefetch_test.sh checks both).
 template <typename Node>
 [[gnu::always_inline]] inline void prefetchChildren(const Node* node) {
 #if defined(__GNUC__) && !defined(TWINSCAN_NO_PREFETCH)

@@ -186,7 +186,10 @@ Node* findNode(Node* current, const K& key) {
 // the search went on, a bit a level (NotedSides). Found by a descent that records nothing in
 // memory and changes nothing, for the lookups that restructure in a pass of their own from the top
 // (../rules/moveToRoot.h). Always inlined into the lookup, as descendNoting below is, and for the
-// same reason.
+// same reason. Without the children's prefetch that the other descents issue: measured on the
+// move-to-root tree, whose lookups alone take this descent, it cost more than it saved on the
+// workloads where that tree is used, twinscan's comparison of documents among them, and paid only
+// on uniform lookups over large trees (docs/engine-measurements.md).
 template <typename Node>
 struct SearchEnd {
     Node* found;
@@ -203,7 +206,6 @@ template <typename Node, typename K, typename Order = typename Node::Order>
     // pass over more compares instead: passSides).
     std::uint64_t bit = 1;
     while (current != nullptr) {
-        prefetchChildren(current);
         int order = sought.orderAt(current);
         if (order == 0) break;
         bool right = order > 0;
