@@ -22,7 +22,10 @@ fi
 # The lookups of every map of the library on int keys that prefetch: all but the top-down splay
 # tree's, whose splay compares and relinks in one pass, and the move-to-root tree's, whose search
 # goes without (detail/core/treePath.h: searchToEnd).
-prefetching='^twinscan::(AVLTree|SPLAVL|detail::SplayingMap)<int, int, .*::contains\(int\)$'
+lookupOf() {  # the lookups on int keys of the maps named, as a pattern of their demangled names
+    echo "^twinscan::($1)<int, int, .*::contains\\(int\\)\$"
+}
+prefetching=$(lookupOf 'AVLTree|SPLAVL|detail::SplayingMap')
 missing=$(objdump --disassemble --demangle --no-show-raw-insn "$full" | awk -v lookups="$prefetching" '
     /^[0-9a-f]+ <.*>:$/ {
         name = substr($0, index($0, "<") + 1); sub(/>:$/, "", name)
@@ -55,7 +58,7 @@ fi
 # (twinscan_timing_options in CMakeLists.txt: where the compiler would otherwise place a loop
 # depends on the rest of the executable, and the two builds would time it differently for that
 # alone).
-lookups='^twinscan::(AVLTree|SPLAVL|SplayTree|detail::SplayingMap)<int, int, .*::contains\(int\)$'
+lookups=$(lookupOf 'AVLTree|SPLAVL|SplayTree|detail::SplayingMap')
 for build in "$full" "$without"; do
     unaligned=$(nm --demangle --defined-only "$build" |
         awk -v lookups="$lookups" '{ address = $1; $1 = ""; $2 = ""; sub(/^ +/, "") }
